@@ -1,0 +1,48 @@
+// The console's controls and its menu program, as the game sees them. On the console the
+// controls are the 19 buttons of joystick 0; on a desktop the keyboard stands in for them.
+#pragma once
+
+#include <SDL.h>
+
+// The console's controls as joystick 0 button numbers. The stick directions run
+// counter-clockwise from up.
+enum JoystickButton {
+    BUTTON_UP = 0,
+    BUTTON_UP_LEFT = 1,
+    BUTTON_LEFT = 2,
+    BUTTON_DOWN_LEFT = 3,
+    BUTTON_DOWN = 4,
+    BUTTON_DOWN_RIGHT = 5,
+    BUTTON_RIGHT = 6,
+    BUTTON_UP_RIGHT = 7,
+    BUTTON_START = 8,
+    BUTTON_SELECT = 9,
+    BUTTON_L = 10,
+    BUTTON_R = 11,
+    BUTTON_A = 12,
+    BUTTON_B = 13,
+    BUTTON_X = 14,
+    BUTTON_Y = 15,
+    BUTTON_VOL_UP = 16,
+    BUTTON_VOL_DOWN = 17,
+    BUTTON_CLICK = 18,
+};
+const int BUTTON_COUNT = 19;
+
+// Used instead of SDL_PollEvent: keyboard events of mapped keys come out as joystick-0 button
+// events, everything else as it is. Closing the desktop window shuts the game down and exits.
+int consolePollEvent(SDL_Event *event);
+
+// Used instead of SDL_JoystickGetButton(gJoystick, button): 1 while the real joystick's button or
+// a key mapped to it is held.
+int consoleButtonHeld(int button);
+
+// Replaces the process with the console's menu program when it exists; returns otherwise.
+void consoleHandOff();
+
+// The button a key stands for, or -1. Stick keys other than the keypad diagonals report their
+// own direction; the diagonal made by two held arrows is worked out by the event layer.
+int consoleButtonForKey(SDLKey key);
+
+// Forgets the keyboard's stick state (for tests that feed events by hand).
+void consoleResetKeys();

@@ -1,0 +1,128 @@
+// Lines of brush squares, rectangle outlines and single lines of text.
+#include "shell/draw.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/startup.h"
+
+TTF_Font *gFontNeuropol;
+TTF_Font *gFontArial11;
+TTF_Font *gFontArial12;
+
+SDL_Color gColorDarkGreen = {0, 100, 0, 0};
+SDL_Color gColorBrightGreen = {0, 163, 0, 0};
+SDL_Color gColorWhite = {255, 255, 255, 0};
+SDL_Color gColorRed = {155, 0, 0, 0};
+SDL_Color gColorBlack = {0, 0, 0, 0};
+
+namespace {
+
+// Reused by every line so that drawing a line never allocates.
+SDL_Rect gLineBrush = {0, 0, 1, 1};
+
+const int TEXTF_BUFFER_SIZE = 254;
+
+int sign(int a, int b) { return a > b ? -1 : (a < b ? 1 : 0); }
+
+// A text that cannot be drawn is a broken build of the game, not a player's mistake: stop.
+int failText() {
+    shutdownGame();
+    exit(1);
+}
+
+TTF_Font *fontFor(int font) {
+    switch (font) {
+    case FONT_NEUROPOL_12: return gFontNeuropol;
+    case FONT_ARIAL_11: return gFontArial11;
+    case FONT_ARIAL_12: return gFontArial12;
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+int drawLine(int x0, int y0, int x1, int y1, int size, int mode, const SDL_Color *colour, SDL_Surface *target) {
+    Uint32 pixel = SDL_MapRGB(gScreen->format, colour->r, colour->g, colour->b);
+    gLineBrush.w = (Uint16)size;
+    gLineBrush.h = (Uint16)size;
+    gLineBrush.x = (Sint16)x0;
+    gLineBrush.y = (Sint16)y0;
+    int step = mode > 0 ? 1 : size;
+    if (step <= 0) return 0;  // a brush of no size would never get anywhere
+    int sx = sign(x0, x1) * step;
+    int sy = sign(y0, y1) * step;
+    int adx = abs(x1 - x0);
+    int ady = abs(y1 - y0);
+    int xMajor = ady < adx;
+    int major = xMajor ? adx : ady;
+    int minor = xMajor ? ady : adx;
+    int points = (major + step - 1) / step;
+    int err = 0;
+    int x = x0, y = y0;
+    for (int n = 0; n < points; n++) {
+        err += minor;
+        // Only the major coordinate is tested; the fill clips the rest against the target.
+        int inside = xMajor ? (x > 0 && x < SCREEN_WIDTH) : (y > 0 && y < SCREEN_HEIGHT);
+        if (inside) {
+            gLineBrush.x = (Sint16)x;
+            gLineBrush.y = (Sint16)y;
+            SDL_Rect square = gLineBrush;  // SDL_FillRect clips the rectangle it is given
+            SDL_FillRect(target, &square, pixel);
+        }
+        if (xMajor) x += sx; else y += sy;
+        if (err > major) {
+            if (xMajor) y += sy; else x += sx;
+            err -= major;
+        }
+    }
+    return 0;
+}
+
+void drawRectOutline(int x, int y, int w, int h, int size, const SDL_Color *colour) {
+    drawLine(x, y, x, y + h, size, 0, colour, gScreen);
+    drawLine(x, y, x + w, y, size, 0, colour, gScreen);
+    drawLine(x + w, y, x + w, y + h, size, 0, colour, gScreen);
+    drawLine(x, y + h, x + w + size, y + h, size, 0, colour, gScreen);
+}
+
+int drawText(const char *text, int x, int y, SDL_Surface *target, const SDL_Color *colour, int font) {
+    TTF_Font *handle = fontFor(font);
+    if (!handle) {
+        printf("Invalid font %d\n", font);
+        return failText();
+    }
+    // An empty text has nothing to show; the font renderer would report it as a failure.
+    if (!text || text[0] == '\0') return 0;
+    SDL_Surface *rendered = TTF_RenderText_Solid(handle, text, *colour);
+    if (!rendered) {
+        printf("Could not render text %s\n", text);
+        return failText();
+    }
+    SDL_Rect where = {(Sint16)x, (Sint16)y, 0, 0};
+    SDL_BlitSurface(rendered, nullptr, target, &where);
+    SDL_FreeSurface(rendered);
+    return 0;
+}
+
+int drawTextf(const char *format, const int *intArg, const float *floatArg, const void *ptrArg, int x, int y,
+              SDL_Surface *target, const SDL_Color *colour, int font) {
+    char buffer[TEXTF_BUFFER_SIZE];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+    if (intArg) snprintf(buffer, sizeof buffer, format, *intArg);
+    else if (floatArg) snprintf(buffer, sizeof buffer, format, (double)*floatArg);
+    else if (ptrArg) snprintf(buffer, sizeof buffer, format, ptrArg);
+    else snprintf(buffer, sizeof buffer, "%s", format);
+#pragma GCC diagnostic pop
+    return drawText(buffer, x, y, target, colour, font);
+}
+
+SDL_Rect *rectOfSurface(SDL_Rect *rect, const SDL_Surface *surface) {
+    rect->x = 0;
+    rect->y = 0;
+    rect->w = (Uint16)surface->w;
+    rect->h = (Uint16)surface->h;
+    return rect;
+}
