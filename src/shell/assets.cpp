@@ -7,6 +7,8 @@
 
 #include "shell/draw.h"
 
+SDL_Surface *gTileImages[TILE_IMAGE_KINDS][TILE_IMAGE_VARIANTS];
+
 namespace {
 const int FONT_LOAD_FAILED = 999;
 }
