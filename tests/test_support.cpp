@@ -37,3 +37,36 @@ std::string readFile(const std::string &name) {
     fclose(file);
     return contents;
 }
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "shell/draw.h"
+#include "shell/startup.h"
+
+SDL_Surface *openTestScreen() {
+    if (gScreen) return gScreen;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
+    gScreen = SDL_SetVideoMode(320, 240, 16, SDL_SWSURFACE);
+    return gScreen;
+}
+
+void openTestFonts() {
+    if (gFontNeuropol) return;
+    if (!TTF_WasInit()) TTF_Init();
+    gFontNeuropol = TTF_OpenFont("/usr/share/fonts/truetype/play/Play-Regular.ttf", 12);
+    gFontArial11 = TTF_OpenFont("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", 11);
+    gFontArial12 = TTF_OpenFont("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", 12);
+}
+
+SDL_Surface *makeScreenSurface(int w, int h) {
+    SDL_PixelFormat *f = openTestScreen()->format;
+    SDL_Surface *surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, f->Rmask, f->Gmask, f->Bmask, 0);
+    SDL_FillRect(surface, nullptr, 0);
+    return surface;
+}
+
+unsigned pixelAt(SDL_Surface *surface, int x, int y) {
+    const Uint8 *row = static_cast<const Uint8 *>(surface->pixels) + y * surface->pitch;
+    return reinterpret_cast<const Uint16 *>(row)[x];
+}

@@ -1,0 +1,157 @@
+// Lines of brush squares, outlines and text, checked pixel by pixel on small surfaces.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/draw.h"
+#include "shell/startup.h"
+#include "test_support.h"
+
+namespace {
+
+using Points = std::vector<std::pair<int, int>>;
+
+// Every lit pixel of the surface, row by row.
+Points litPixels(SDL_Surface *surface) {
+    Points lit;
+    for (int y = 0; y < surface->h; y++)
+        for (int x = 0; x < surface->w; x++)
+            if (pixelAt(surface, x, y)) lit.push_back({x, y});
+    return lit;
+}
+
+Points squares(const Points &corners, int size) {
+    std::set<std::pair<int, int>> all;
+    for (auto [cx, cy] : corners)
+        for (int y = cy; y < cy + size; y++)
+            for (int x = cx; x < cx + size; x++) all.insert({x, y});
+    Points sorted(all.begin(), all.end());
+    std::sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+    return sorted;
+}
+
+Points drawn(int x0, int y0, int x1, int y1, int size, int mode, int w = 400, int h = 300) {
+    SDL_Surface *target = makeScreenSurface(w, h);
+    drawLine(x0, y0, x1, y1, size, mode, &gColorWhite, target);
+    Points lit = litPixels(target);
+    SDL_FreeSurface(target);
+    return lit;
+}
+
+TEST(DrawLine, PlotsTheListedPoints) {
+    EXPECT_TRUE(drawn(5, 5, 5, 5, 1, 1).empty());
+    // Column 0 of an x-major line and the end point are never plotted.
+    EXPECT_EQ(drawn(0, 5, 5, 5, 1, 1), (Points{{1, 5}, {2, 5}, {3, 5}, {4, 5}}));
+    Points vertical;
+    for (int y = 1; y <= 9; y++) vertical.push_back({5, y});
+    EXPECT_EQ(drawn(5, 0, 5, 10, 1, 1), vertical);
+    // A 45-degree line is y-major and first moves across on its second point.
+    Points diagonal = {{10, 10}, {10, 11}};
+    for (int i = 1; i <= 8; i++) diagonal.push_back({10 + i, 11 + i});
+    EXPECT_EQ(drawn(10, 10, 20, 20, 1, 1), diagonal);
+}
+
+TEST(DrawLine, ThickLinesStepByTheBrush) {
+    Points corners;
+    for (int x = 10; x <= 28; x += 3) corners.push_back({x, 10});
+    EXPECT_EQ(drawn(10, 10, 30, 10, 3, 0), squares(corners, 3));
+    EXPECT_EQ(drawn(10, 10, 31, 10, 3, 0), squares(corners, 3));
+}
+
+TEST(DrawLine, ShallowLineFromTheOrigin) {
+    Points lit = drawn(0, 0, 100, 50, 1, 1);
+    ASSERT_EQ(lit.size(), 99u);
+    Points start(lit.begin(), lit.begin() + 4);
+    std::sort(start.begin(), start.end());
+    EXPECT_EQ(start, (Points{{1, 0}, {2, 0}, {3, 1}, {4, 1}}));
+    EXPECT_EQ(std::find(lit.begin(), lit.end(), std::make_pair(99, 49)) != lit.end(), true);
+    EXPECT_EQ(std::find(lit.begin(), lit.end(), std::make_pair(100, 50)) != lit.end(), false);
+}
+
+TEST(DrawLine, ClipsAtTheScreenSizeWhateverTheTarget) {
+    // x-major points at x >= 320 and y-major points at y >= 240 are skipped on a larger target.
+    Points horizontal = drawn(310, 5, 340, 5, 1, 1);
+    EXPECT_EQ(horizontal.back(), std::make_pair(319, 5));
+    EXPECT_EQ(horizontal.size(), 10u);
+    Points vertical = drawn(5, 230, 5, 260, 1, 1);
+    EXPECT_EQ(vertical.back(), std::make_pair(5, 239));
+}
+
+TEST(DrawRectOutline, VolumeBoxCorners) {
+    openTestScreen();
+    SDL_FillRect(gScreen, nullptr, 0);
+    drawRectOutline(0, 198, 74, 18, 1, &gColorBrightGreen);
+    // The left side tests only y, so it stands at x 0; the top and bottom start at x 1.
+    EXPECT_NE(pixelAt(gScreen, 0, 198), 0u);
+    EXPECT_NE(pixelAt(gScreen, 0, 215), 0u);
+    EXPECT_EQ(pixelAt(gScreen, 0, 216), 0u);  // the bottom side starts at x 1, the left side ends at 215
+    EXPECT_NE(pixelAt(gScreen, 1, 198), 0u);
+    EXPECT_NE(pixelAt(gScreen, 74, 198), 0u);  // the right side's first point
+    EXPECT_EQ(pixelAt(gScreen, 75, 198), 0u);
+    // The bottom side is longer by the brush, so it reaches the bottom-right corner.
+    EXPECT_NE(pixelAt(gScreen, 1, 216), 0u);
+    EXPECT_NE(pixelAt(gScreen, 74, 216), 0u);
+    EXPECT_EQ(pixelAt(gScreen, 75, 216), 0u);
+    EXPECT_NE(pixelAt(gScreen, 74, 215), 0u);
+}
+
+class Text : public ::testing::Test {
+protected:
+    void SetUp() override {
+        openTestScreen();
+        openTestFonts();
+        ASSERT_NE(gFontArial11, nullptr);
+    }
+    std::vector<unsigned> render(const std::function<void(SDL_Surface *)> &draw) {
+        SDL_Surface *target = makeScreenSurface(3000, 20);
+        draw(target);
+        std::vector<unsigned> pixels;
+        for (int y = 0; y < target->h; y++)
+            for (int x = 0; x < target->w; x++) pixels.push_back(pixelAt(target, x, y));
+        SDL_FreeSurface(target);
+        return pixels;
+    }
+};
+
+TEST_F(Text, FormatsOneValue) {
+    int forty = 40;
+    auto formatted = render([&](SDL_Surface *t) { drawTextf("Volume %d", &forty, nullptr, nullptr, 0, 0, t, &gColorWhite, FONT_ARIAL_11); });
+    auto plain = render([&](SDL_Surface *t) { drawText("Volume 40", 0, 0, t, &gColorWhite, FONT_ARIAL_11); });
+    EXPECT_EQ(formatted, plain);
+    float half = 0.5f;
+    auto withFloat = render([&](SDL_Surface *t) { drawTextf("%.1f", nullptr, &half, nullptr, 0, 0, t, &gColorWhite, FONT_ARIAL_11); });
+    EXPECT_EQ(withFloat, render([&](SDL_Surface *t) { drawText("0.5", 0, 0, t, &gColorWhite, FONT_ARIAL_11); }));
+    auto withString = render([&](SDL_Surface *t) { drawTextf("Loading %s ...", nullptr, nullptr, "Tutorial", 0, 0, t, &gColorWhite, FONT_ARIAL_11); });
+    EXPECT_EQ(withString, render([&](SDL_Surface *t) { drawText("Loading Tutorial ...", 0, 0, t, &gColorWhite, FONT_ARIAL_11); }));
+}
+
+TEST_F(Text, WithoutAValueTheFormatIsDrawnAsItIs) {
+    auto literal = render([&](SDL_Surface *t) { drawTextf("100% done", nullptr, nullptr, nullptr, 0, 0, t, &gColorWhite, FONT_ARIAL_11); });
+    auto plain = render([&](SDL_Surface *t) { drawText("100% done", 0, 0, t, &gColorWhite, FONT_ARIAL_11); });
+    EXPECT_EQ(literal, plain);
+}
+
+TEST_F(Text, FormattedTextIsCutAt253Characters) {
+    std::string longName(300, 'W');
+    auto cut = render([&](SDL_Surface *t) { drawTextf("%s", nullptr, nullptr, longName.c_str(), 0, 0, t, &gColorWhite, FONT_ARIAL_11); });
+    auto expected = render([&](SDL_Surface *t) { drawText(longName.substr(0, 253).c_str(), 0, 0, t, &gColorWhite, FONT_ARIAL_11); });
+    EXPECT_EQ(cut, expected);
+}
+
+TEST_F(Text, EmptyTextDrawsNothing) {
+    auto pixels = render([&](SDL_Surface *t) { EXPECT_EQ(drawText("", 0, 0, t, &gColorWhite, FONT_ARIAL_11), 0); });
+    for (unsigned p : pixels) ASSERT_EQ(p, 0u);
+}
+
+TEST_F(Text, AnInvalidFontEndsTheProgramThroughShutdown) {
+    TempDir dir;  // shutdown writes the settings file
+    EXPECT_EXIT(drawText("x", 0, 0, gScreen, &gColorWhite, 3), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(drawText("x", 0, 0, gScreen, &gColorWhite, -1), ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
