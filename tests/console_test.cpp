@@ -1,0 +1,94 @@
+// The desktop stand-in for the console's controls: keys become joystick-0 button events.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "test_support.h"
+
+namespace {
+
+void pushKey(SDLKey key, bool down) {
+    SDL_Event e = {};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.type = e.type;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
+// Every event the layer hands out, as "+n" for a press of button n, "-n" for a release.
+std::vector<std::string> drain() {
+    std::vector<std::string> seen;
+    SDL_Event e;
+    while (consolePollEvent(&e)) {
+        if (e.type == SDL_JOYBUTTONDOWN || e.type == SDL_JOYBUTTONUP) {
+            EXPECT_EQ(e.jbutton.which, 0);
+            seen.push_back((e.type == SDL_JOYBUTTONDOWN ? "+" : "-") + std::to_string(e.jbutton.button));
+        } else if (e.type == SDL_KEYDOWN) {
+            seen.push_back("key");
+        }
+    }
+    return seen;
+}
+
+class ConsoleKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        openTestScreen();
+        drain();
+        consoleResetKeys();
+    }
+};
+
+TEST_F(ConsoleKeys, TwoAdjacentArrowsMakeTheDiagonal) {
+    pushKey(SDLK_UP, true);
+    pushKey(SDLK_LEFT, true);
+    pushKey(SDLK_UP, false);
+    pushKey(SDLK_LEFT, false);
+    EXPECT_EQ(drain(), (std::vector<std::string>{"+0", "-0", "+1", "-1", "+2", "-2"}));
+    // Opposite arrows cancel: the stick returns to the middle.
+    pushKey(SDLK_RIGHT, true);
+    pushKey(SDLK_LEFT, true);
+    pushKey(SDLK_LEFT, false);
+    pushKey(SDLK_RIGHT, false);
+    EXPECT_EQ(drain(), (std::vector<std::string>{"+6", "-6", "+6", "-6"}));
+}
+
+TEST_F(ConsoleKeys, FaceButtonsAndOthers) {
+    const std::pair<SDLKey, int> table[] = {
+        {SDLK_w, BUTTON_Y}, {SDLK_a, BUTTON_A}, {SDLK_s, BUTTON_X}, {SDLK_d, BUTTON_B},
+        {SDLK_RETURN, BUTTON_B}, {SDLK_BACKSPACE, BUTTON_X}, {SDLK_q, BUTTON_L}, {SDLK_e, BUTTON_R},
+        {SDLK_ESCAPE, BUTTON_START}, {SDLK_TAB, BUTTON_SELECT}, {SDLK_PAGEUP, BUTTON_VOL_UP},
+        {SDLK_PLUS, BUTTON_VOL_UP}, {SDLK_MINUS, BUTTON_VOL_DOWN}, {SDLK_PAGEDOWN, BUTTON_VOL_DOWN},
+        {SDLK_KP7, BUTTON_UP_LEFT}, {SDLK_KP9, BUTTON_UP_RIGHT}, {SDLK_KP1, BUTTON_DOWN_LEFT},
+        {SDLK_KP3, BUTTON_DOWN_RIGHT}, {SDLK_KP5, BUTTON_CLICK},
+    };
+    for (auto [key, button] : table) {
+        pushKey(key, true);
+        pushKey(key, false);
+        std::string b = std::to_string(button);
+        EXPECT_EQ(drain(), (std::vector<std::string>{"+" + b, "-" + b})) << "key " << key;
+    }
+}
+
+TEST_F(ConsoleKeys, UnmappedKeysPassThroughUnchanged) {
+    pushKey(SDLK_z, true);
+    EXPECT_EQ(drain(), (std::vector<std::string>{"key"}));
+}
+
+TEST_F(ConsoleKeys, ClosingTheWindowShutsTheGameDown) {
+    TempDir dir;
+    EXPECT_EXIT({
+        SDL_Event quit = {};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        SDL_Event e;
+        consolePollEvent(&e);
+    }, ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
