@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/clock.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "test_support.h"
@@ -164,6 +165,68 @@ TEST_F(SoundTable, AnEighthSoundIsReportedAndReturnedUnregistered) {
     EXPECT_NE(eighth, nullptr);
     EXPECT_EQ(gSoundCount, 7);
     Mix_FreeChunk(eighth);
+}
+
+}  // namespace
+
+namespace {
+
+// The volume buttons are polled, not read from events; the test holds keys by writing SDL's
+// key state array, which the console layer reads.
+class VolumeButtons : public ::testing::Test {
+protected:
+    Uint8 *keys = nullptr;
+    void SetUp() override {
+        openTestScreen();
+        openTestFonts();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
+        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 256), 0);
+        keys = SDL_GetKeyState(nullptr);
+        gSettings.soundOn = 1;
+        gSettings.volumeShowRequest = 0;
+        gLevelLoaded = 1;
+        gPausedTime = 0;
+    }
+    void TearDown() override {
+        keys[SDLK_e] = keys[SDLK_PAGEUP] = keys[SDLK_PAGEDOWN] = 0;
+        gLevelLoaded = 0;
+        Mix_CloseAudio();
+    }
+};
+
+TEST_F(VolumeButtons, StepOnlyWithRAndClampAtTheTop) {
+    gSettings.volume = 40;
+    keys[SDLK_PAGEUP] = 1;
+    pollVolumeButtons();  // VOL+ without R changes nothing
+    EXPECT_EQ(gSettings.volume, 40);
+    EXPECT_EQ(gPausedTime, 0u);
+    keys[SDLK_e] = 1;
+    pollVolumeButtons();
+    EXPECT_EQ(gSettings.volume, 41);
+    EXPECT_EQ(Mix_Volume(-1, -1), 52);
+    EXPECT_EQ(gPausedTime, 50u);  // the display's wait does not count as game time
+    gSettings.volume = 100;
+    pollVolumeButtons();
+    EXPECT_EQ(gSettings.volume, 100);
+    EXPECT_EQ(Mix_Volume(-1, -1), 128);
+    EXPECT_EQ(gPausedTime, 100u);
+}
+
+TEST_F(VolumeButtons, BothVolumeButtonsWithRToggleMute) {
+    gSettings.volume = 40;
+    keys[SDLK_e] = keys[SDLK_PAGEUP] = keys[SDLK_PAGEDOWN] = 1;
+    pollVolumeButtons();
+    EXPECT_EQ(gSettings.soundOn, 0);
+    EXPECT_EQ(gSettings.volume, 0);
+    EXPECT_EQ(gSettings.savedVolume, 40);
+    EXPECT_EQ(Mix_Volume(-1, -1), 0);
+    EXPECT_EQ(gSettings.volumeShowRequest, 0);
+    EXPECT_EQ(gPausedTime, 1000u);
+    pollVolumeButtons();
+    EXPECT_EQ(gSettings.soundOn, 1);
+    EXPECT_EQ(gSettings.volume, 40);
+    EXPECT_EQ(Mix_Volume(-1, -1), 51);
+    EXPECT_EQ(gPausedTime, 2000u);
 }
 
 }  // namespace

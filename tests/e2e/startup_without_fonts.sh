@@ -17,6 +17,9 @@ cp "$binary" "$work/game/tollmarsh"
 printf 'SDL: 0\nDebug: 0\n' > "$work/game/config.txt"
 
 cd "$work/game"
+# Under AddressSanitizer the X and D-Bus client libraries report leaks of their own at exit;
+# memory errors in the game are still caught.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 status=0
 # A machine without a sound card gets SDL's silent audio driver, as the game needs audio to start.
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} timeout 60 xvfb-run -a ./tollmarsh > "$work/out.txt" 2> "$work/err.txt" || status=$?
