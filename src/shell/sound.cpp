@@ -1,11 +1,13 @@
 // Sound chunks, the end-of-frame sound queue, and the volume with its mute switch and display.
 #include "shell/sound.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "game/clock.h"
 #include "menus/dialogs.h"
 #include "platform/console.h"
+#include "render/floating_text.h"
 #include "shell/draw.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -19,6 +21,10 @@ namespace {
 const Uint32 VOLUME_STEP_WAIT_MS = 50;
 const Uint32 VOLUME_MUTE_WAIT_MS = 1000;
 const int MIXER_MAX = 128;
+const int VOLUME_TEXT_X = 5;
+const int VOLUME_TEXT_Y = 200;
+const int VOLUME_TEXT_MS = 50;
+const int VOLUME_TEXT_SIZE = 32;
 
 void setMixer(int mixerVolume) {
     Mix_VolumeMusic(mixerVolume);
@@ -156,6 +162,13 @@ void setVolume(int value) {
 }
 
 void applyVolume() { setMixer(mixerVolumeFor(gSettings.volume)); }
+
+void addVolumeFloatingText() {
+    char text[VOLUME_TEXT_SIZE];
+    if (gSettings.soundOn) snprintf(text, sizeof text, "Volume %d", gSettings.volume);
+    else snprintf(text, sizeof text, "Muted");
+    addFloatingText(VOLUME_TEXT_X, VOLUME_TEXT_Y, text, VOLUME_TEXT_MS, &gColorBrightGreen, FONT_ARIAL_11);
+}
 
 void closeAudio() {
     freeSounds();

@@ -50,6 +50,8 @@ SoundQueueEntry *findQueuedSound(Mix_Chunk *chunk);
 void changeVolume(int step);
 void setVolume(int value);
 void applyVolume();
+// The volume display's text as a floating text at (5, 200) for 50 ms.
+void addVolumeFloatingText();
 void closeAudio();
 
 // General list helpers on SoundQueueEntry nodes; no path of the game calls them either.
