@@ -1,0 +1,159 @@
+// Timed message boxes and the loading screens.
+#include "shell/message_box.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <SDL_ttf.h>
+
+#include "game/clock.h"
+#include "render/floating_text.h"
+#include "shell/assets.h"
+#include "shell/draw.h"
+#include "shell/startup.h"
+#include "world/level.h"
+
+MessageBox *gMessageBoxes;
+
+namespace {
+
+const int MESSAGE_TEXT_SIZE = 512;  // bytes, the text's terminator included
+const int TEXT_LEFT = 5;            // px inside the box
+const int TEXT_TOP = 5;             // px inside the box
+const int LINE_PITCH = 10;          // px between lines, whatever the font's height
+const int BOX_CENTRE_X = 160;
+const int BOX_CENTRE_Y = 120;
+const Uint32 FADE_STEP_MS = 50;     // game ms between fade steps (strictly more)
+const Uint32 FADE_ALPHA_STEP = 15;
+const Uint32 FADE_LAST_STEP_FROM = 229;  // alpha at which a step is still taken: ends at 240
+
+const Uint32 NULL_IMAGE_NOTICE_MS = 2000;
+const int NULL_IMAGE_NOTICE_X = 0;
+const int NULL_IMAGE_NOTICE_Y = 100;
+
+const int PROGRESS_TEXT_X = 20;
+const int PROGRESS_TEXT_Y = 180;
+const int PROGRESS_BAR_X = 20;
+const int PROGRESS_BAR_Y = 200;
+const int PROGRESS_BAR_STEP = 20;   // px per step
+const int PROGRESS_BAR_SIZE = 2;    // px, the bar's thickness
+
+void clearScreen() { SDL_FillRect(gScreen, nullptr, SDL_MapRGB(gScreen->format, 0, 0, 0)); }
+
+void drawProgressBar(int step) {
+    drawLine(PROGRESS_BAR_X, PROGRESS_BAR_Y, PROGRESS_BAR_X + PROGRESS_BAR_STEP * step, PROGRESS_BAR_Y,
+             PROGRESS_BAR_SIZE, 0, &gColorBrightGreen, gScreen);
+}
+
+}  // namespace
+
+MessageBox *showMessageBox(const char *text, unsigned durationMs, const SDL_Color *colour, int style) {
+    int fh = gFontArial11 ? TTF_FontHeight(gFontArial11) : 0;
+    char message[MESSAGE_TEXT_SIZE];
+    snprintf(message, sizeof message, "%s", text ? text : "");
+
+    SDL_Surface *image = (style >= 0 && style < MESSAGE_BOX_STYLES) ? gMessageBoxImages[style] : nullptr;
+    SDL_Surface *surface = image ? SDL_ConvertSurface(image, gScreen->format, 0) : nullptr;
+    MessageBox *box = surface ? static_cast<MessageBox *>(calloc(1, sizeof(MessageBox))) : nullptr;
+    if (!box) {
+        // No box without its image: tell whoever is looking, and go on without it.
+        if (surface) SDL_FreeSurface(surface);
+        addFloatingText(NULL_IMAGE_NOTICE_X, NULL_IMAGE_NOTICE_Y, "ERROR: message box image is null",
+                        (int)NULL_IMAGE_NOTICE_MS, &gColorBlack, FONT_NEUROPOL_12);
+        return nullptr;
+    }
+    box->durationMs = durationMs;
+    box->createdAt = gGameTime;
+    box->lastFadeStep = gGameTime;
+    box->alpha = 0;
+    box->surface = surface;
+    box->w = (Uint16)image->w;
+    box->h = (Uint16)image->h;
+    int visibleHeight = fh + 6;
+
+    // Each line is drawn as it stands: a '%' in a message is just a character.
+    char line[MESSAGE_TEXT_SIZE];
+    const char *start = message;
+    for (int i = 0;; i++) {
+        const char *end = strchr(start, '\n');
+        size_t length = end ? (size_t)(end - start) : strlen(start);
+        memcpy(line, start, length);
+        line[length] = '\0';
+        // The font renderer cannot draw an empty text; an empty line still takes its row.
+        drawText(length ? line : " ", TEXT_LEFT, TEXT_TOP + LINE_PITCH * i, surface, colour, FONT_ARIAL_11);
+        if (!end) break;
+        visibleHeight += fh + 1;
+        start = end + 1;
+    }
+
+    box->x = (Sint16)(BOX_CENTRE_X - box->w / 2);
+    box->y = (Sint16)(BOX_CENTRE_Y - visibleHeight / 2);
+    box->src = {0, 0, box->w, (Uint16)visibleHeight};
+    // Close the shown part at the bottom when the image runs on below it.
+    if (box->h > visibleHeight)
+        drawLine(0, visibleHeight - 1, box->w, visibleHeight - 1, 1, 0, &gColorBlack, surface);
+    SDL_SetAlpha(surface, SDL_SRCALPHA | SDL_RLEACCEL, 0);
+
+    MessageBox **link = &gMessageBoxes;
+    while (*link) link = &(*link)->next;
+    *link = box;
+    return box;
+}
+
+void expireMessageBoxes(MessageBox **head) {
+    for (MessageBox **link = head; *link;) {
+        MessageBox *box = *link;
+        if (gGameTime - box->createdAt > box->durationMs) {
+            *link = box->next;
+            if (box->surface) SDL_FreeSurface(box->surface);
+            free(box);
+        } else {
+            link = &box->next;
+        }
+    }
+}
+
+void drawMessageBoxes(MessageBox *head) {
+    for (MessageBox *box = head; box; box = box->next) {
+        if (!box->surface) continue;
+        if (gGameTime - box->lastFadeStep > FADE_STEP_MS && box->alpha <= FADE_LAST_STEP_FROM) {
+            box->alpha += FADE_ALPHA_STEP;
+            SDL_SetAlpha(box->surface, SDL_SRCALPHA | SDL_RLEACCEL, (Uint8)box->alpha);
+            box->lastFadeStep = gGameTime;
+        }
+        SDL_Rect src = box->src;
+        SDL_Rect where = {box->x, box->y, 0, 0};
+        SDL_BlitSurface(box->surface, &src, gScreen, &where);
+    }
+}
+
+void freeMessageBoxes(MessageBox **head) {
+    while (*head) {
+        MessageBox *box = *head;
+        *head = box->next;
+        if (box->surface) SDL_FreeSurface(box->surface);
+        free(box);
+    }
+}
+
+int showProgress(int step, const char *text) {
+    clearScreen();
+    drawText(text, PROGRESS_TEXT_X, PROGRESS_TEXT_Y, gScreen, &gColorBrightGreen, FONT_NEUROPOL_12);
+    drawProgressBar(step);
+    SDL_Flip(gScreen);
+    return 0;
+}
+
+int showLoadingProgress(int step) {
+    clearScreen();
+    // A bounded copy: the name comes from a level file.
+    char name[sizeof gLevel.name + 1];
+    memcpy(name, gLevel.name, sizeof gLevel.name);
+    name[sizeof gLevel.name] = '\0';
+    drawTextf("Loading %s ...", nullptr, nullptr, name, PROGRESS_TEXT_X, PROGRESS_TEXT_Y, gScreen, &gColorBrightGreen,
+              FONT_NEUROPOL_12);
+    drawProgressBar(step);
+    SDL_Flip(gScreen);
+    return 0;
+}
