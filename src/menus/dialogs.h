@@ -1,5 +1,19 @@
-// Modal dialogs that block until the player answers.
+// Modal dialogs that block until the player answers: Yes/No, a three-letter name, a message.
 #pragma once
 
-// A message with an Ok box over the current screen; returns 0 once B is pressed.
+const int NAME_LENGTH = 3;
+// The name edited by enterName; "AAA" at first, kept between calls for the whole run.
+extern char gNameBuffer[NAME_LENGTH + 1];
+// x offsets of the name's letters, added to 20.
+extern int gNameLetterX[NAME_LENGTH];
+
+// Asks the question over the current screen: 1 for Yes (LEFT), 0 for No (RIGHT), answered with B.
+int confirmYesNo(const char *question);
+
+// Edits gNameBuffer over the current screen: UP/DOWN change the letter, LEFT/RIGHT the
+// position, B stores the letter, START finishes. Returns gNameBuffer.
+char *enterName(const char *prompt);
+
+// A message with an Ok box drawn once over the current screen; returns 0 once B is pressed.
+// The screen keeps showing it until the caller draws again.
 int showModalMessage(const char *text);
