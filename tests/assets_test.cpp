@@ -163,13 +163,15 @@ class AssetLoader : public ::testing::Test {
 protected:
     TempDir dir;
     void SetUp() override {
-        openTestScreen();
+        openScreenAndAudio();
+        closeTestFonts();  // the loader opens its own
         flushEvents();
         buildGameFolder();
         SDL_FillRect(gScreen, nullptr, 0);
     }
     void TearDown() override {
         unloadAssets();
+        openTestFonts();
         flushEvents();
     }
 };
@@ -357,7 +359,7 @@ class SoundLoader : public ::testing::Test {
 protected:
     TempDir dir;
     void SetUp() override {
-        openTestScreen();
+        openScreenAndAudio();
         openTestFonts();
         flushEvents();
         for (const char *sound : SOUNDS) writeTestWav(std::string("sounds/") + sound);
@@ -365,7 +367,6 @@ protected:
     void TearDown() override {
         freeSounds();
         for (Mix_Chunk **slot : SOUND_SLOTS) *slot = nullptr;
-        closeTestFonts();
         flushEvents();
     }
 };

@@ -17,14 +17,13 @@ namespace {
 class Dialogs : public ::testing::Test {
 protected:
     void SetUp() override {
-        openTestScreen();
+        openScreenAndAudio();
         openTestFonts();
         flushEvents();
         gEvent = SDL_Event();
         strcpy(gNameBuffer, "AAA");
     }
     void TearDown() override {
-        closeTestFonts();
         flushEvents();
     }
 };

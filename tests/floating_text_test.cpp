@@ -14,12 +14,11 @@ namespace {
 class FloatingTexts : public ::testing::Test {
 protected:
     void SetUp() override {
-        openTestScreen();
+        openScreenAndAudio();
         openTestFonts();
     }
     void TearDown() override {
         freeFloatingTexts(&gFloatingTexts);
-        closeTestFonts();
     }
 };
 

@@ -17,7 +17,7 @@ class MessageBoxes : public ::testing::Test {
 protected:
     int fh = 0;  // line height of font 1
     void SetUp() override {
-        openTestScreen();
+        openScreenAndAudio();
         openTestFonts();
         fh = TTF_FontHeight(gFontArial11);
         gGameTime = 1000;
@@ -32,7 +32,6 @@ protected:
             if (image) SDL_FreeSurface(image);
             image = nullptr;
         }
-        closeTestFonts();
     }
     int listLength() {
         int n = 0;

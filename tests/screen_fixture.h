@@ -1,5 +1,5 @@
-// A 320x240x16 screen on SDL's dummy driver, the real fonts, queued button presses and pixel
-// checks, for the tests of everything that draws.
+// Audio beside the test screen, queued button presses, pixel and text checks and a small game
+// folder's files, for the tests of the screens, dialogs and loaders.
 #pragma once
 
 #include <cstdint>
@@ -16,34 +16,32 @@
 #include "platform/console.h"
 #include "shell/draw.h"
 #include "shell/startup.h"
+#include "test_support.h"
 
-// The fonts the game folder is built from.
+// The fonts the game folder is built from (the ones openTestFonts opens).
 const char *const TEST_NEUROPOL_FONT = "/usr/share/fonts/truetype/play/Play-Regular.ttf";
 const char *const TEST_ARIAL_FONT = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
 
-// Opens video, audio and the font engine once per process, as start-up does.
-inline void openTestScreen() {
-    if (gScreen) return;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK | SDL_INIT_TIMER);
-    TTF_Init();
-    Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 256);
-    gScreen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16, SDL_SWSURFACE);
-    // The audio thread must stop before the process tears itself down.
-    atexit([] {
-        Mix_CloseAudio();
-        SDL_Quit();
-    });
+// The test screen, and also what start-up opens besides it: audio, the joystick, the timer
+// and the font engine. Safe to call again, also after another test closed the audio.
+inline void openScreenAndAudio() {
+    openTestScreen();
+    static bool registered = false;
+    SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_JOYSTICK | SDL_INIT_TIMER);
+    if (!TTF_WasInit()) TTF_Init();
+    if (!Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 256);
+    if (!registered) {
+        // The audio thread must stop before the process tears itself down.
+        atexit([] {
+            Mix_CloseAudio();
+            SDL_Quit();
+        });
+        registered = true;
+    }
 }
 
-// The three fonts of the game, opened straight from the system's font packages.
-inline void openTestFonts() {
-    if (!gFontNeuropol) gFontNeuropol = TTF_OpenFont(TEST_NEUROPOL_FONT, 12);
-    if (!gFontArial11) gFontArial11 = TTF_OpenFont(TEST_ARIAL_FONT, 11);
-    if (!gFontArial12) gFontArial12 = TTF_OpenFont(TEST_ARIAL_FONT, 12);
-}
-
+// Closes the three fonts, for tests of the loader that opens them itself; openTestFonts opens
+// them again.
 inline void closeTestFonts() {
     TTF_Font **fonts[] = {&gFontNeuropol, &gFontArial11, &gFontArial12};
     for (TTF_Font **font : fonts) {
@@ -94,9 +92,6 @@ inline int nextPendingPress() {
 inline Uint16 screenColour(Uint8 r, Uint8 g, Uint8 b) { return (Uint16)SDL_MapRGB(gScreen->format, r, g, b); }
 inline Uint16 screenColour(const SDL_Color &colour) { return screenColour(colour.r, colour.g, colour.b); }
 
-inline Uint16 pixelAt(SDL_Surface *surface, int x, int y) {
-    return *reinterpret_cast<Uint16 *>(static_cast<Uint8 *>(surface->pixels) + y * surface->pitch + x * 2);
-}
 inline void setPixel(SDL_Surface *surface, int x, int y, Uint16 value) {
     *reinterpret_cast<Uint16 *>(static_cast<Uint8 *>(surface->pixels) + y * surface->pitch + x * 2) = value;
 }

@@ -11,7 +11,7 @@ namespace {
 class ScreenLoops : public ::testing::Test {
 protected:
     void SetUp() override {
-        openTestScreen();
+        openScreenAndAudio();
         openTestFonts();
         flushEvents();
         gEvent = SDL_Event();
@@ -22,7 +22,6 @@ protected:
             if (*image) SDL_FreeSurface(*image);
             *image = nullptr;
         }
-        closeTestFonts();
         flushEvents();
     }
 };
