@@ -21,8 +21,6 @@ SDL_Joystick *gJoystick;
 
 namespace {
 
-const int FONT_LOAD_FAILED = 999;
-
 // Closes what initSystem opened before it failed, in reverse order.
 void closeSystem() {
     if (gJoystick) SDL_JoystickClose(gJoystick);
@@ -115,7 +113,7 @@ int runGame() {
         Mix_VolumeMusic(gSettings.volume);
         Mix_Volume(-1, gSettings.volume);
         puts("Game menu");
-    } else if (code == FONT_LOAD_FAILED) {
+    } else if (code == ASSET_FONT_FAILED) {
         puts("Error loading fonts");
     } else {
         showModalMessage("Loading files error");
