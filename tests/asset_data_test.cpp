@@ -23,7 +23,7 @@ enum Opacity {
     OPAQUE,   // nothing may show through: no pixel in the key's 16-bit bucket
 };
 
-struct ImageSpec {
+struct ImageEntry {
     const char *path;  // under textures/, exact case
     int w, h;          // px
     Opacity opacity;
@@ -31,7 +31,7 @@ struct ImageSpec {
 };
 
 // The 111 images in load order.
-const ImageSpec IMAGES[] = {
+const ImageEntry IMAGES[] = {
     {"bullets/plasmaBullet.png", 4, 8, MAY_KEY, nullptr},
     {"bullets/plasmaBullet2.png", 8, 4, MAY_KEY, nullptr},
     {"bullets/missileBullet.png", 4, 10, MAY_KEY, nullptr},
@@ -195,43 +195,43 @@ std::string texturePath(const char *path) { return GAME_DIR + "/textures/" + pat
 bool isPinkFringe(Colour c) { return rgb565(c) != rgb565(KEY) && c.r >= 200 && c.b >= 200 && c.g <= 80; }
 
 TEST(AssetData, EveryImageExistsAtItsSize) {
-    for (const ImageSpec &spec : IMAGES) {
+    for (const ImageEntry &entry : IMAGES) {
         Picture picture;
-        ASSERT_TRUE(loadPicture(texturePath(spec.path), &picture)) << spec.path << ": " << IMG_GetError();
-        EXPECT_EQ(picture.w, spec.w) << spec.path;
-        EXPECT_EQ(picture.h, spec.h) << spec.path;
+        ASSERT_TRUE(loadPicture(texturePath(entry.path), &picture)) << entry.path << ": " << IMG_GetError();
+        EXPECT_EQ(picture.w, entry.w) << entry.path;
+        EXPECT_EQ(picture.h, entry.h) << entry.path;
     }
 }
 
 TEST(AssetData, KeyColourOnlyWhereTransparencyIsMeant) {
-    for (const ImageSpec &spec : IMAGES) {
+    for (const ImageEntry &entry : IMAGES) {
         Picture picture;
-        ASSERT_TRUE(loadPicture(texturePath(spec.path), &picture)) << spec.path;
+        ASSERT_TRUE(loadPicture(texturePath(entry.path), &picture)) << entry.path;
         int keyed = 0, fringe = 0;
         for (const Colour &c : picture.px) {
             keyed += rgb565(c) == rgb565(KEY);
             fringe += isPinkFringe(c);
         }
-        if (spec.opacity == OPAQUE) {
-            EXPECT_EQ(keyed, 0) << spec.path << " must be opaque";
+        if (entry.opacity == OPAQUE) {
+            EXPECT_EQ(keyed, 0) << entry.path << " must be opaque";
         }
-        EXPECT_EQ(fringe, 0) << spec.path << " has pixels near magenta that stay visible";
+        EXPECT_EQ(fringe, 0) << entry.path << " has pixels near magenta that stay visible";
     }
 }
 
 TEST(AssetData, ImagesOfOneSetShareOneSize) {
     std::map<std::string, std::pair<int, int>> firstSize;
-    for (const ImageSpec &spec : IMAGES) {
-        if (!spec.set) continue;
+    for (const ImageEntry &entry : IMAGES) {
+        if (!entry.set) continue;
         Picture picture;
-        ASSERT_TRUE(loadPicture(texturePath(spec.path), &picture)) << spec.path;
-        auto found = firstSize.find(spec.set);
+        ASSERT_TRUE(loadPicture(texturePath(entry.path), &picture)) << entry.path;
+        auto found = firstSize.find(entry.set);
         if (found == firstSize.end()) {
-            firstSize[spec.set] = {picture.w, picture.h};
+            firstSize[entry.set] = {picture.w, picture.h};
             continue;
         }
-        EXPECT_EQ(picture.w, found->second.first) << spec.path << " differs from the rest of " << spec.set;
-        EXPECT_EQ(picture.h, found->second.second) << spec.path << " differs from the rest of " << spec.set;
+        EXPECT_EQ(picture.w, found->second.first) << entry.path << " differs from the rest of " << entry.set;
+        EXPECT_EQ(picture.h, found->second.second) << entry.path << " differs from the rest of " << entry.set;
     }
 }
 
@@ -317,15 +317,15 @@ uint16_t le16(const std::string &bytes, size_t at) {
 }
 
 TEST(AssetData, SoundsAreShortLoudPcm) {
-    struct SoundSpec {
+    struct SoundEntry {
         const char *name;
         int maxMs;  // longest allowed
     };
     // The plasma zap can start every frame: it must end before it holds the mixer's 8 channels.
-    const SoundSpec sounds[] = {{"Spawn.wav", 400},          {"confButton.wav", 200}, {"mMove.wav", 100},
+    const SoundEntry sounds[] = {{"Spawn.wav", 400},          {"confButton.wav", 200}, {"mMove.wav", 100},
                                 {"testExplosion1.wav", 1000}, {"PlasmaFire.wav", 100}, {"TankDestroyed.wav", 800}};
-    for (const SoundSpec &spec : sounds) {
-        std::string path = GAME_DIR + "/sounds/" + spec.name;
+    for (const SoundEntry &entry : sounds) {
+        std::string path = GAME_DIR + "/sounds/" + entry.name;
         std::string bytes = readFile(path);
         ASSERT_GE(bytes.size(), 44u) << path;
         EXPECT_EQ(bytes.substr(0, 4), "RIFF") << path;
@@ -340,7 +340,7 @@ TEST(AssetData, SoundsAreShortLoudPcm) {
         EXPECT_EQ(le32(bytes, 4), 36u + dataBytes) << path;
         uint32_t samples = dataBytes / 2;
         EXPECT_GT(samples, 0u) << path;
-        EXPECT_LE(samples * 1000u / 44100u, static_cast<uint32_t>(spec.maxMs)) << path;
+        EXPECT_LE(samples * 1000u / 44100u, static_cast<uint32_t>(entry.maxMs)) << path;
         int peak = 0;
         for (uint32_t i = 0; i < samples; ++i) {
             int s = static_cast<int16_t>(le16(bytes, 44 + 2 * i));

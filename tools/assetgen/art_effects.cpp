@@ -69,7 +69,7 @@ void sparkle(Image &image, int x, int y, int arm, Rgb colour) {
     plot(image, x, y, WHITE);
 }
 
-// A plus sign with a dark outline, lit along its top-left.
+// A plus sign with a dark outline, lit along its top-left; thick is odd so it centres.
 void plusSign(Image &image, int cx, int cy, int arm, int thick, const Ramp &ramp) {
     Mask mask = makeMask(image.w, image.h);
     maskRect(mask, cx - arm, cy - thick / 2, 2 * arm + 1, thick);
@@ -91,8 +91,7 @@ Image regenFrame(int frame) {
     for (int k = 0; k < 3; ++k) {
         int age = (frame + k) % 4;
         int y = startY[k] - age * 2;
-        int arm = age < 3 ? 2 : 1;
-        plusSign(image, startX[k], y + 2, arm, age < 2 ? 2 : 1, healGreenRamp());
+        plusSign(image, startX[k], y + 2, age < 3 ? 2 : 1, 1, healGreenRamp());
     }
     const int sparkX[] = {3, 16, 10, 15};
     const int sparkY[] = {5, 4, 17, 17};
@@ -116,7 +115,7 @@ Image repairFrame(int frame) {
              {255, 150, 40});
     }
     const int arm[] = {3, 4, 6, 5};
-    const int thick[] = {2, 3, 4, 3};
+    const int thick[] = {1, 3, 3, 3};
     plusSign(image, 20, 20, arm[frame], thick[frame], healGreenRamp());
     return image;
 }
