@@ -27,7 +27,8 @@ Image fireball(int size, float radius, float heat, float holes, uint32_t seed) {
             // Hot at the centre and towards the top-left, as if lit from there.
             float t = (1.0f - edge) * heat + (-(dx + dy) / (radius * 6.0f));
             if (t > 0.55f) plot(image, x, y, FIRE[t > 0.95f ? 5 : (t > 0.8f ? 4 : 3)]);
-            else if (t > 0.25f) plot(image, x, y, FIRE[t > 0.4f ? 2 : 1]);
+            else if (t > 0.4f) plot(image, x, y, FIRE[2]);
+            else if (t > 0.25f) plot(image, x, y, n > 0.6f ? FIRE[1] : SMOKE[t > 0.32f ? 3 : 2]);  // embers in smoke
             else if (t > 0.08f) plot(image, x, y, t > 0.16f ? SMOKE[2] : SMOKE[1]);
             else plot(image, x, y, SMOKE[0]);
         }
@@ -182,7 +183,7 @@ void drawEffects() {
     // Explosion: a white flash, the fireball at its height, then smoke breaking up.
     const float radius[] = {5.0f, 8.0f, 9.5f, 9.5f, 9.0f};
     const float heat[] = {1.6f, 1.25f, 0.9f, 0.4f, 0.16f};
-    const float holes[] = {0.0f, 0.0f, 0.12f, 0.34f, 0.5f};
+    const float holes[] = {0.0f, 0.0f, 0.0f, 0.3f, 0.48f};
     for (int k = 0; k < 5; ++k) {
         std::string path = "textures/units/effects/explosion" + std::to_string(k + 1) + ".png";
         addImage(path.c_str(), fireball(20, radius[k], heat[k], holes[k], 0xE0 + k), KEYED, section);

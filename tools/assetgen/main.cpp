@@ -91,6 +91,7 @@ int main(int argc, char **argv) {
     if (writeSounds(gameDir)) return 1;
     if (argc == 3) {
         Image sheet = buildContactSheet();
+        if (artErrorCount()) return 1;
         if (writePng(argv[2], sheet)) {
             fprintf(stderr, "assetgen: cannot write %s\n", argv[2]);
             return 1;
