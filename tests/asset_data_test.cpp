@@ -352,7 +352,10 @@ TEST(AssetData, SoundsAreShortLoudPcm) {
 }
 
 TEST(AssetData, FontsFitTheLayout) {
-    ASSERT_EQ(TTF_Init(), 0);
+    // Other tests of this program may hold the font library open: start it only if needed, and leave it.
+    if (!TTF_WasInit()) {
+        ASSERT_EQ(TTF_Init(), 0);
+    }
     TTF_Font *neuropol = TTF_OpenFont((GAME_DIR + "/fonts/neuropol.ttf").c_str(), 12);
     TTF_Font *arial = TTF_OpenFont((GAME_DIR + "/fonts/Arial.ttf").c_str(), 11);
     ASSERT_NE(neuropol, nullptr);
@@ -371,7 +374,6 @@ TEST(AssetData, FontsFitTheLayout) {
     EXPECT_LE(w, 290);
     TTF_CloseFont(neuropol);
     TTF_CloseFont(arial);
-    TTF_Quit();
 }
 
 TEST(AssetData, ShippedSettingsAreTheDefaultsInTheGamesOwnFormat) {
