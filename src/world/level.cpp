@@ -2,4 +2,11 @@
 #include "world/level.h"
 
 Level gLevel;
-CustomGraphicSlot gCustomGraphics[CUSTOM_GRAPHIC_SLOTS];
+Tile *&gTiles = gLevel.tiles;
+PathGraph &gPathGraph = gLevel.paths;
+
+// Every slot starts free; a slot with id 0 would otherwise be taken for graphic 0.
+CustomGraphicSlot gCustomGraphics[CUSTOM_GRAPHIC_SLOTS] = {
+    {-1, nullptr}, {-1, nullptr}, {-1, nullptr}, {-1, nullptr}, {-1, nullptr},
+    {-1, nullptr}, {-1, nullptr}, {-1, nullptr}, {-1, nullptr}, {-1, nullptr},
+};

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <type_traits>
+
 #include "path/path_graph.h"
 
 enum TileKind {
@@ -48,7 +50,12 @@ struct Tile {
     SDL_Surface *customImage; // kind 1: shared from the cache, not owned
     char customImagePath[256];
     int customGraphicId;
+
+    // Attaches the cached image of customGraphicId, loading it on first use; 0 done, 1 the
+    // cache is full (or the id is -1, which names no slot).
+    int loadCustomGraphic();
 };
+static_assert(std::is_trivial_v<Tile>);
 
 struct CustomGraphicSlot {
     int id;               // -1 when free
@@ -74,4 +81,31 @@ struct Level {
     PathGraph paths;
 };
 
+static_assert(std::is_trivial_v<Level>);
+
 extern Level gLevel;
+extern Tile *&gTiles;           // the tile list of gLevel
+extern PathGraph &gPathGraph;   // the path graph of gLevel
+
+// Results of loadLevelFile.
+const int LEVEL_LOADED = 0;
+const int LEVEL_FILE_MISSING = 1;    // the file does not open, or its name does not fit a path
+const int LEVEL_MARKER_MISMATCH = 2; // a marker did not match, or the level size is unusable
+
+// Largest level side in px: positions are 16-bit.
+const int LEVEL_MAX_SIDE = 32767;
+
+// Reads "./levels/" + fileName into level (always gLevel: the path graph is named after
+// gLevel.name), registers its spawners and loads its path graph.
+int loadLevelFile(Level *level, const char *fileName);
+
+// Results of setupLevel.
+const int SETUP_OK = 0;
+const int SETUP_FAILED = 1;  // no usable size, or a surface or list could not be allocated
+
+// Turns the records read from the file into a playable level: ground, tile sizes and classes,
+// counts and the sector grid.
+int setupLevel(Level *level);
+
+// Frees everything whose lifetime is one level; safe to call any number of times.
+void teardownLevel();

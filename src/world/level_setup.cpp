@@ -1,0 +1,185 @@
+// Level set-up: the ground, tile sizes and classes by kind, the counts and the sector grid.
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/assets.h"
+#include "shell/message_box.h"
+#include "shell/startup.h"
+#include "world/level.h"
+#include "world/level_seams.h"
+#include "world/tiles.h"
+
+namespace {
+
+const int GROUND_WIDTH = 640;   // px of the wrapped ground surface
+const int GROUND_HEIGHT = 480;
+
+// 16-bit 5-6-5, the console's screen format, for a ground made before any screen exists.
+const int FALLBACK_BPP = 16;
+const Uint32 FALLBACK_RED_MASK = 0xF800;
+const Uint32 FALLBACK_GREEN_MASK = 0x07E0;
+const Uint32 FALLBACK_BLUE_MASK = 0x001F;
+
+SDL_Surface *createGroundSurface() {
+    if (gScreen) {
+        const SDL_PixelFormat *format = gScreen->format;
+        return SDL_CreateRGBSurface(SDL_HWSURFACE, GROUND_WIDTH, GROUND_HEIGHT, format->BitsPerPixel, format->Rmask,
+                                    format->Gmask, format->Bmask, format->Amask);
+    }
+    return SDL_CreateRGBSurface(SDL_HWSURFACE, GROUND_WIDTH, GROUND_HEIGHT, FALLBACK_BPP, FALLBACK_RED_MASK,
+                                FALLBACK_GREEN_MASK, FALLBACK_BLUE_MASK, 0);
+}
+
+// 0 when the ground surface exists (black when its texture did not load).
+int buildGround(Level *level) {
+    SDL_Surface *texture = loadImage(level->groundImagePath, 0, 0);
+    level->ground = createGroundSurface();
+    showLoadingProgress(2);
+    if (!level->ground) printf("BASE == NULL!!\n%s\n", level->groundImagePath);
+    if (level->ground && texture && texture->w > 0 && texture->h > 0) {
+        for (int i = 0; i <= GROUND_WIDTH / texture->w; i++) {
+            for (int j = 0; j <= GROUND_HEIGHT / texture->h; j++) {
+                SDL_Rect at = {(Sint16)(i * texture->w), (Sint16)(j * texture->h), 0, 0};
+                SDL_BlitSurface(texture, nullptr, level->ground, &at);
+            }
+        }
+    } else if (level->ground) {
+        SDL_FillRect(level->ground, nullptr, SDL_MapRGB(level->ground->format, 0, 0, 0));
+    }
+    if (texture) SDL_FreeSurface(texture);
+    return level->ground ? 0 : 1;
+}
+
+const SDL_Surface *tileImage(int kind, int variant) {
+    if (kind < 0 || kind >= TILE_IMAGE_KINDS || variant < 0 || variant >= TILE_IMAGE_VARIANTS) return nullptr;
+    return gTileImages[kind][variant];
+}
+
+// A tile whose image is missing takes the size of the kind-0 image, or none.
+void sizeFromImage(Tile *tile, const SDL_Surface *image) {
+    if (!image) image = gTileImages[TILE_NONE][0];
+    tile->w = image ? (Uint16)image->w : 0;
+    tile->h = image ? (Uint16)image->h : 0;
+}
+
+int appendNode(TileNode **head, Tile *tile) {
+    TileNode *node = static_cast<TileNode *>(calloc(1, sizeof(TileNode)));
+    if (!node) return 1;
+    node->tile = tile;
+    TileNode **link = head;
+    while (*link) link = &(*link)->next;
+    *link = node;
+    return 0;
+}
+
+void setUpTile(Level *level, Tile *tile) {
+    if (tile->kind < TILE_NONE || tile->kind > TILE_WATER) tile->kind = TILE_NONE;  // no image row to index
+    switch (tile->kind) {
+    case TILE_NONE:
+        tile->x = tile->y = 0;
+        tile->w = tile->h = 0;
+        tile->collision = COLLISION_PASSABLE;
+        break;
+    case TILE_CUSTOM:
+        sizeFromImage(tile, tile->customImage);
+        if (tile->important == 1 && tile->team == 0) level->defendCount++;
+        if (tile->important == 1 && tile->team == 1) level->destroyCount++;
+        break;
+    case TILE_WALL:
+        sizeFromImage(tile, tileImage(tile->kind, tile->variant));
+        tile->collision = COLLISION_SOLID;
+        tile->important = 0;
+        break;
+    case TILE_ROCK:
+        sizeFromImage(tile, tileImage(tile->kind, tile->variant));
+        tile->collision = COLLISION_SOLID;
+        tile->health = tile->maxHealth = ROCK_HEALTH;
+        tile->important = 0;
+        break;
+    case TILE_HOME_BASE:
+        sizeFromImage(tile, tileImage(tile->kind, 0));
+        tile->collision = COLLISION_BASE;
+        tile->health = tile->maxHealth = 0;
+        tile->important = 0;
+        // Only the two teams can own a Citadel; any other owner leaves the site free.
+        if ((tile->team == 0 || tile->team == 1) && gLevelSeams.buyStartingCitadel)
+            gLevelSeams.buyStartingCitadel(tile->team, tile);
+        level->citadelSiteCount++;
+        break;
+    case TILE_BUILDING_BASE:
+        sizeFromImage(tile, tileImage(tile->kind, 0));
+        tile->collision = COLLISION_BASE;
+        tile->powerStock = POWER_STOCK;
+        tile->health = tile->maxHealth = 0;
+        tile->important = 0;
+        break;
+    case TILE_ROAD:
+        sizeFromImage(tile, tileImage(tile->kind, tile->variant));
+        tile->collision = COLLISION_PASSABLE;
+        tile->important = 0;
+        break;
+    case TILE_WATER:
+        sizeFromImage(tile, tileImage(tile->kind, 0));
+        tile->friction = FRICTION_WATER;
+        tile->important = 0;
+        break;
+    }
+    tile->centreX = tile->x + tile->w / 2;
+    tile->centreY = tile->y + tile->h / 2;
+}
+
+int buildSectors(const Level *level) {
+    for (int x = 0; x < level->width; x += SECTOR_SIZE) {
+        for (int y = 0; y < level->height; y += SECTOR_SIZE) {
+            Sector *sector = createSector((Sint16)x, (Sint16)y);
+            if (!sector) return 1;
+            // Grown by the margin on each side; at the level's top or left edge the grown
+            // rectangle keeps its size and starts at the cell, so it reaches 300 px in.
+            SDL_Rect grown = {(Sint16)(x - SECTOR_MARGIN < 0 ? x : x - SECTOR_MARGIN),
+                              (Sint16)(y - SECTOR_MARGIN < 0 ? y : y - SECTOR_MARGIN),
+                              (Uint16)(SECTOR_SIZE + 2 * SECTOR_MARGIN), (Uint16)(SECTOR_SIZE + 2 * SECTOR_MARGIN)};
+            for (Tile *tile = level->tiles; tile; tile = tile->next) {
+                SDL_Rect rect = {tile->x, tile->y, tile->w, tile->h};
+                if (!rectsDisjoint(&grown, &rect) && appendNode(&sector->tiles, tile)) return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int setupLevel(Level *level) {
+    int failed = buildGround(level);
+    level->citadelSiteCount = 0;
+    level->defendCount = 0;
+    level->destroyCount = 0;
+    showLoadingProgress(6);
+
+    if (gLevelSeams.createCommanderTank) {
+        gLevelSeams.createCommanderTank(0, 1, level->playerStart);
+        gLevelSeams.createCommanderTank(1, 0, level->enemyStart);
+    }
+
+    for (Tile *tile = level->tiles; tile; tile = tile->next) {
+        tile->friction = FRICTION_NONE;
+        tile->damageBarMs = 0;
+        if (tile->health > 0 && appendNode(&gDestructibleTiles, tile)) failed = 1;
+        setUpTile(level, tile);
+    }
+
+    puts("Setting up sectors\n");
+    if (level->width < 1 || level->width > LEVEL_MAX_SIDE || level->height < 1 || level->height > LEVEL_MAX_SIDE) {
+        printf("Level size %d x %d is outside 1 to %d\n", level->width, level->height, LEVEL_MAX_SIDE);
+        failed = 1;
+    } else if (buildSectors(level)) {
+        puts("Could not allocate the sectors");
+        failed = 1;
+    }
+    puts("Completed sectors");
+    puts("Creating miniMap");
+    if (gLevelSeams.buildMiniMap) gLevelSeams.buildMiniMap(level);
+    puts("Complete");
+    showLoadingProgress(8);
+    return failed ? SETUP_FAILED : SETUP_OK;
+}
