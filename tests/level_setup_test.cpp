@@ -1,0 +1,330 @@
+// Level set-up: tiles by kind, sectors, collision, removal of destroyed tiles, teardown.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/clock.h"
+#include "level_fixture.h"
+#include "render/camera.h"
+
+namespace {
+
+struct SeamLog {
+    std::vector<std::pair<int, const Tile *>> citadels;
+    std::vector<std::pair<int, int>> explosions;
+    std::vector<int> importantCounts;
+    std::vector<const Tile *> forgotten;
+    std::vector<std::pair<int, int>> tanks;  // team, isPlayer
+};
+SeamLog gLog;
+
+void installSeams() {
+    gLog = SeamLog{};
+    gLevelSeams.buyStartingCitadel = [](int team, Tile *tile) { gLog.citadels.push_back({team, tile}); };
+    gLevelSeams.spawnExplosion = [](int x, int y, int bursts, int delay) {
+        EXPECT_EQ(bursts, DEBRIS_BURSTS);
+        EXPECT_EQ(delay, DEBRIS_MAX_DELAY_MS);
+        gLog.explosions.push_back({x, y});
+    };
+    gLevelSeams.countImportantDestroyed = [](int team) { gLog.importantCounts.push_back(team); };
+    gLevelSeams.forgetTile = [](Tile *tile) { gLog.forgotten.push_back(tile); };
+    gLevelSeams.createCommanderTank = [](int team, int isPlayer, SDL_Rect) { gLog.tanks.push_back({team, isPlayer}); };
+}
+
+// Loads a level of the given tile records and sets it up.
+int loadAndSetUp(const std::string &tiles, int width = 1000, int height = 800) {
+    writeFile("levels/t.map", levelHeader("Test", width, height) + tiles + "Ressuply_Info:");
+    testing::internal::CaptureStdout();
+    int code = loadLevelFile(&gLevel, "t.map");
+    int setup = setupLevel(&gLevel);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, LEVEL_LOADED);
+    return setup;
+}
+
+int listed(const TileNode *head, const Tile *tile) {
+    int n = 0;
+    for (; head; head = head->next) n += head->tile == tile;
+    return n;
+}
+
+int sectorCount() {
+    int n = 0;
+    for (const Sector *s = gSectors; s; s = s->next) n++;
+    return n;
+}
+
+Sector *sectorAt(int x, int y) {
+    for (Sector *s = gSectors; s; s = s->next)
+        if (s->rect.x == x && s->rect.y == y) return s;
+    return nullptr;
+}
+
+struct KindCase {
+    const char *record;
+    int w, h, collision, health, destructible, friction, important;
+};
+
+TEST(LevelSetup, TilesBySizeCollisionHealthAndFriction) {
+    LevelFixture fixture;
+    gTileImages[TILE_WALL][1] = makeSurface(20, 60);
+    gTileImages[TILE_ROCK][1] = makeSurface(60, 20);
+    const KindCase cases[] = {
+        {"100 100 2 1 0 0 0 2 1 1", 20, 60, 2, 0, 0, 9999, 0},     // wall variant 1, important forced 0
+        {"100 100 3 1 0 0 0 2 0 1", 60, 20, 2, 100, 0, 9999, 0},   // rock of file health 0: 100, not hittable
+        {"100 100 3 0 0 0 40 2 0 1", 40, 40, 2, 100, 1, 9999, 0},  // rock of file health 40: hittable at 100
+        {"100 100 4 0 1 0 30 2 1 0", 40, 40, 1, 0, 1, 9999, 0},    // home base: listed, yet health 0
+        {"100 100 5 0 1 2 0 2 0 0", 40, 40, 1, 0, 0, 9999, 0},     // building base
+        {"100 100 6 5 0 2 0 2 0 0", 40, 40, 0, 0, 0, 9999, 0},     // road
+        {"100 100 7 0 0 0 0 2 0 0", 40, 40, 0, 0, 0, 20, 0},       // passable water
+        {"100 100 7 0 0 2 0 2 0 0", 40, 40, 2, 0, 0, 20, 0},       // solid water
+        {"100 100 6 9 0 0 0 2 0 0", 12, 12, 0, 0, 0, 9999, 0},     // no image: the kind-0 image's size
+        {"100 100 2 4 0 0 0 2 0 0", 12, 12, 2, 0, 0, 9999, 0},     // wall variant without an image
+        {"100 100 0 0 0 2 0 2 0 0", 0, 0, 0, 0, 0, 9999, 0},       // kind 0: empty rect at the origin
+        {"100 100 12 0 0 2 0 2 0 0", 0, 0, 0, 0, 0, 9999, 0},      // unknown kind: as kind 0
+        {"100 100 1 0 0 2 3 missing.bmp 9 1 1 2", 12, 12, 2, 9, 1, 9999, 1},  // custom without an image
+    };
+    for (const KindCase &c : cases) {
+        SCOPED_TRACE(c.record);
+        teardownLevel();
+        ASSERT_EQ(loadAndSetUp(c.record), SETUP_OK);
+        const Tile *tile = gTiles;
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->w, c.w);
+        EXPECT_EQ(tile->h, c.h);
+        EXPECT_EQ(tile->collision, c.collision);
+        EXPECT_EQ(tile->health, c.health);
+        EXPECT_EQ(tile->maxHealth, c.health);
+        EXPECT_EQ(listed(gDestructibleTiles, tile), c.destructible);
+        EXPECT_EQ(tile->friction, c.friction);
+        EXPECT_EQ(tile->important, c.important);
+        EXPECT_EQ(tile->centreX, tile->x + c.w / 2);
+        EXPECT_EQ(tile->centreY, tile->y + c.h / 2);
+        if (c.w == 0) {
+            EXPECT_EQ(tile->x, 0);
+            EXPECT_EQ(tile->kind, TILE_NONE);
+        }
+    }
+}
+
+TEST(LevelSetup, SitesObjectivesAndCitadelsOwnedFromTheStart) {
+    LevelFixture fixture;
+    installSeams();
+    ASSERT_EQ(loadAndSetUp("100 100 4 0 1 1 0 0 0 0\n"       // team 0's Citadel site
+                           "300 100 4 0 2 1 0 2 0 0\n"       // free
+                           "500 100 4 0 3 1 0 5 0 0\n"       // no such team: free
+                           "700 100 5 0 1 1 0 2 0 0\n"
+                           "100 300 1 0 0 2 1 a.bmp 50 0 1 1\n"  // defend
+                           "300 300 1 0 0 2 1 a.bmp 50 1 1 1\n"  // destroy
+                           "500 300 1 0 0 2 1 a.bmp 50 1 0 1\n"  // not important
+                           "700 300 1 0 0 2 1 a.bmp 50 2 1 1\n"),  // a team counting nowhere
+              SETUP_OK);
+    EXPECT_EQ(gLevel.citadelSiteCount, 3);
+    EXPECT_EQ(gLevel.defendCount, 1);
+    EXPECT_EQ(gLevel.destroyCount, 1);
+    ASSERT_EQ(gLog.citadels.size(), 1u);
+    EXPECT_EQ(gLog.citadels[0].first, 0);
+    EXPECT_EQ(gLog.citadels[0].second, gTiles);
+    ASSERT_EQ(gLog.tanks.size(), 2u);
+    EXPECT_EQ(gLog.tanks[0], std::make_pair(0, 1));
+    EXPECT_EQ(gLog.tanks[1], std::make_pair(1, 0));
+    EXPECT_EQ(tileAt(3)->powerStock, POWER_STOCK);
+}
+
+TEST(LevelSetup, SectorColumnsAndTheirMargins) {
+    LevelFixture fixture;
+    ASSERT_EQ(loadAndSetUp("", 1000, 400), SETUP_OK);
+    EXPECT_EQ(sectorCount(), 10);  // five columns of two
+    EXPECT_EQ(gSectors->next->rect.x, 0);  // column by column
+    EXPECT_EQ(gSectors->next->rect.y, 200);
+    teardownLevel();
+    ASSERT_EQ(loadAndSetUp("", 1001, 400), SETUP_OK);
+    EXPECT_EQ(sectorCount(), 12);
+
+    teardownLevel();
+    gTileImages[TILE_WALL][1] = makeSurface(1, 1);
+    ASSERT_EQ(loadAndSetUp("299 10 2 1 0 0 0 2 0 1\n"    // last pixel the first column collects
+                           "300 10 2 1 0 0 0 2 0 1\n"    // first it does not
+                           "149 250 2 1 0 0 0 2 0 1\n"   // touches the second column's margin only
+                           "150 250 2 1 0 0 0 2 0 1\n"   // inside it
+                           "449 450 2 1 0 0 0 2 0 1\n"   // inside the margin of cell (200, 200)
+                           "450 450 2 1 0 0 0 2 0 1\n",  // beyond it
+                           1000, 800),
+              SETUP_OK);
+    const Sector *origin = sectorAt(0, 0);
+    const Sector *middle = sectorAt(200, 200);
+    EXPECT_EQ(listed(origin->tiles, tileAt(0)), 1);
+    EXPECT_EQ(listed(origin->tiles, tileAt(1)), 0);
+    EXPECT_EQ(listed(middle->tiles, tileAt(2)), 0);
+    EXPECT_EQ(listed(middle->tiles, tileAt(3)), 1);
+    EXPECT_EQ(listed(middle->tiles, tileAt(4)), 1);
+    EXPECT_EQ(listed(middle->tiles, tileAt(5)), 0);
+}
+
+TEST(LevelSetup, ASectorIsFoundByTheFirstCellARectOverlaps) {
+    LevelFixture fixture;
+    ASSERT_EQ(loadAndSetUp("", 600, 600), SETUP_OK);
+    const SDL_Rect across = {190, 10, 20, 20};
+    const SDL_Rect touching = {200, 0, 10, 10};
+    const SDL_Rect below = {150, 390, 20, 20};
+    const SDL_Rect outside = {700, 700, 10, 10};
+    EXPECT_EQ(findSectorForRect(&across), sectorAt(0, 0));
+    EXPECT_EQ(findSectorForRect(&touching), sectorAt(200, 0));
+    EXPECT_EQ(findSectorForRect(&below), sectorAt(0, 200));
+    EXPECT_EQ(findSectorForRect(&outside), nullptr);
+}
+
+TEST(LevelSetup, CollisionCountsOverlapsAndFindsTheTileUnder) {
+    LevelFixture fixture;
+    ASSERT_EQ(loadAndSetUp("100 100 7 0 0 0 0 2 0 0\n"    // water
+                           "110 100 6 0 0 0 0 2 0 0\n"    // road listed after it: a bridge
+                           "120 100 5 0 1 1 0 2 0 0\n"    // base
+                           "130 100 4 0 1 1 0 2 0 0\n"    // second base
+                           "140 100 2 0 0 2 0 2 0 1\n"    // wall
+                           "145 100 3 0 0 2 0 2 0 1\n"),  // rock: the last solid one
+              SETUP_OK);
+    Sector *sector = sectorAt(0, 0);
+    SDL_Rect body = {135, 110, 20, 20};
+    Tile *under = nullptr;
+    Tile *solid = collideRectWithTiles(sector, &body, 1, &under);
+    EXPECT_EQ(solid, tileAt(5));
+    EXPECT_EQ(under, tileAt(2));  // the first overlapped base
+    for (int i = 0; i < 6; i++) EXPECT_EQ(tileAt(i)->overlapCount, 1);
+
+    SDL_Rect onBridge = {112, 110, 10, 10};
+    collideRectWithTiles(sector, &onBridge, 1, &under);
+    EXPECT_EQ(under, tileAt(2));
+    SDL_Rect waterAndRoad = {105, 110, 10, 10};
+    EXPECT_EQ(collideRectWithTiles(sector, &waterAndRoad, 1, &under), nullptr);
+    EXPECT_EQ(under, tileAt(1));  // no base: the last overlapped tile
+
+    Tile *kept = tileAt(0);
+    EXPECT_EQ(collideRectWithTiles(sector, &body, 0, &kept), tileAt(5));
+    EXPECT_EQ(kept, tileAt(0));
+    under = tileAt(3);
+    EXPECT_EQ(collideRectWithTiles(nullptr, &body, 1, &under), nullptr);
+    EXPECT_EQ(under, tileAt(3));  // no sector: left as it was
+}
+
+TEST(LevelSetup, DestroyedTilesLeaveEveryListWithTheirDebris) {
+    LevelFixture fixture;
+    installSeams();
+    SDL_Surface *bunker = makeSurface(80, 40);
+    SDL_SaveBMP(bunker, "bunker.bmp");
+    SDL_FreeSurface(bunker);
+    ASSERT_EQ(loadAndSetUp("180 180 1 0 0 2 4 bunker.bmp 300 1 1 1\n"  // important team-1 object
+                           "100 100 3 0 0 0 40 2 0 1\n"                // destructible rock
+                           "300 100 4 0 1 1 50 2 0 0\n"                // base listed as destructible
+                           "400 100 3 0 0 0 0 2 0 1\n"),               // indestructible rock
+              SETUP_OK);
+    Tile *object = tileAt(0);
+    Tile *rock = tileAt(1);
+    Tile *base = tileAt(2);
+    EXPECT_EQ(object->w, 80);
+    object->health = 0;
+    rock->health = -5;
+    tileAt(3)->health = 0;  // max health 100 from set-up, yet never listed: removed all the same
+    removeDestroyedTiles(&gTiles);
+    ASSERT_EQ(countTiles(), 1);
+    EXPECT_EQ(gTiles, base);
+    EXPECT_EQ(listed(gDestructibleTiles, base), 1);
+    EXPECT_EQ(gDestructibleTiles->next, nullptr);
+    for (const Sector *s = gSectors; s; s = s->next)
+        for (const TileNode *n = s->tiles; n; n = n->next) EXPECT_EQ(n->tile, base);
+    ASSERT_EQ(gLog.explosions.size(), 2u);
+    EXPECT_EQ(gLog.explosions[0], std::make_pair(180, 180));
+    EXPECT_EQ(gLog.explosions[1], std::make_pair(220, 180));
+    ASSERT_EQ(gLog.importantCounts.size(), 1u);
+    EXPECT_EQ(gLog.importantCounts[0], 0);  // a team-1 object counts for team 0
+    EXPECT_EQ(gLog.forgotten.size(), 3u);
+}
+
+TEST(LevelSetup, DamageBarCountsDownOnlyWhenDrawn) {
+    LevelFixture fixture;
+    ASSERT_EQ(loadAndSetUp("50 50 3 0 0 0 40 2 0 1\n"
+                           "900 700 3 0 0 0 40 2 0 1\n"),
+              SETUP_OK);
+    gCamera = {0, 0, 320, 240};
+    Tile *onScreen = tileAt(0);
+    Tile *offScreen = tileAt(1);
+    for (Tile *tile : {onScreen, offScreen}) {
+        tile->damageBarMs = 500;
+        tile->damageBarTime = 1000;
+        tile->health = 50;
+    }
+    gGameTime = 1200;
+    drawTile(onScreen);
+    drawTile(offScreen);
+    EXPECT_EQ(onScreen->damageBarMs, 300);
+    EXPECT_EQ(onScreen->damageBarTime, 1200u);
+    EXPECT_EQ(offScreen->damageBarMs, 500);
+    gGameTime = 2000;
+    drawTile(onScreen);
+    EXPECT_EQ(onScreen->damageBarMs, -500);
+    gGameTime = 0;
+}
+
+TEST(LevelSetup, UnusableSizeFailsSetUp) {
+    LevelFixture fixture;
+    writeFile("levels/t.map", levelHeader("Test", 1000, -4) + "Ressuply_Info:");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(loadLevelFile(&gLevel, "t.map"), LEVEL_MARKER_MISMATCH);
+    EXPECT_EQ(setupLevel(&gLevel), SETUP_FAILED);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(gSectors, nullptr);
+}
+
+TEST(LevelSetup, GroundIsTiledFromItsTextureOrBlack) {
+    LevelFixture fixture;
+    SDL_Surface *texture = makeSurface(80, 80, 0, 255, 0);
+    SDL_SaveBMP(texture, "ground.bmp");
+    SDL_FreeSurface(texture);
+    ASSERT_EQ(loadAndSetUp(""), SETUP_OK);
+    ASSERT_NE(gLevel.ground, nullptr);
+    EXPECT_EQ(gLevel.ground->w, 640);
+    EXPECT_EQ(gLevel.ground->h, 480);
+    SDL_LockSurface(gLevel.ground);
+    Uint16 corner = ((Uint16 *)gLevel.ground->pixels)[479 * gLevel.ground->pitch / 2 + 639];
+    SDL_UnlockSurface(gLevel.ground);
+    EXPECT_EQ(corner, SDL_MapRGB(gLevel.ground->format, 0, 255, 0));
+
+    teardownLevel();
+    remove("ground.bmp");
+    ASSERT_EQ(loadAndSetUp(""), SETUP_OK);
+    SDL_LockSurface(gLevel.ground);
+    corner = ((Uint16 *)gLevel.ground->pixels)[0];
+    SDL_UnlockSurface(gLevel.ground);
+    EXPECT_EQ(corner, 0);
+}
+
+TEST(LevelTeardown, TwiceInARowOrBeforeAnyLevel) {
+    LevelFixture fixture;
+    teardownLevel();
+    SDL_Surface *picture = makeSurface(10, 10);
+    SDL_SaveBMP(picture, "p.bmp");
+    SDL_FreeSurface(picture);
+    writeFile("levels/T_Path.path", std::string("\x01\0\0\0\x01\0\0\0", 8) + std::string(12, '\0'));
+    ASSERT_EQ(loadAndSetUp("10 10 1 0 0 2 1 p.bmp 5 1 1 1\n"
+                           "10 10 1 0 0 2 2 p.bmp 5 1 1 1\n"
+                           "10 10 1 0 0 2 3 missing.bmp 5 1 1 1\n"
+                           "10 10 3 0 0 2 40 2 0 1\n"),
+              SETUP_OK);
+    addLevelSpawner(1, 2, 1, 0, 100, 1, ORDER_GUARD, 0);
+    EXPECT_EQ(gCustomGraphics[2].id, 3);
+    teardownLevel();
+    teardownLevel();
+    EXPECT_EQ(gTiles, nullptr);
+    EXPECT_EQ(gDestructibleTiles, nullptr);
+    EXPECT_EQ(gSectors, nullptr);
+    EXPECT_EQ(gLevelSpawners, nullptr);
+    EXPECT_EQ(gLevel.ground, nullptr);
+    EXPECT_EQ(gPathGraph.nodes, nullptr);
+    EXPECT_EQ(gNodeStates, nullptr);
+    for (const CustomGraphicSlot &slot : gCustomGraphics) {
+        EXPECT_EQ(slot.id, -1);
+        EXPECT_EQ(slot.image, nullptr);
+    }
+}
+
+}  // namespace
