@@ -148,7 +148,7 @@ TEST(LevelSetup, SectorColumnsAndTheirMargins) {
                            "300 10 2 1 0 0 0 2 0 1\n"    // first it does not
                            "149 250 2 1 0 0 0 2 0 1\n"   // touches the second column's margin only
                            "150 250 2 1 0 0 0 2 0 1\n"   // inside it
-                           "449 450 2 1 0 0 0 2 0 1\n"   // inside the margin of cell (200, 200)
+                           "449 449 2 1 0 0 0 2 0 1\n"   // inside the margin of cell (200, 200)
                            "450 450 2 1 0 0 0 2 0 1\n",  // beyond it
                            1000, 800),
               SETUP_OK);
