@@ -1,0 +1,442 @@
+// The path graph generator: nodes in the space a ground unit's corner can occupy with a margin,
+// edges only where the drive between them is clear, and a check that every target is reachable.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+
+#include "levelc.h"
+
+namespace levelc {
+
+namespace {
+
+const int KIND_HOME_BASE = 4, KIND_BUILDING_BASE = 5;
+const int MERGE_RADIUS = 30;        // px: a target this close to an existing node shares it
+const int TARGET_RADIUS = 100;      // px: a target's node lies at most this far from it
+const int MAX_DEGREE = 5;
+const int COVERAGE_STEP = 20;       // px between the points whose nearest node must be drivable
+const int FILL_STEP = 20;           // px between the candidates of the open-ground fill
+const int MAX_REPAIR_PASSES = 6;
+const double CORNER_SPACING = 0.7;  // of the spacing: corner nodes lie this far apart at least
+const int TIGHT_MARGIN = 4;         // px of room a unit needs to slide past an obstacle's corner
+const double COLLINEAR_SLACK = 1.08;  // a detour this much longer than the direct edge makes it redundant
+
+struct Rect {
+    int x, y, w, h;
+    bool wet;  // slow water kept off the graph: the body alone must stay off it, without a margin
+};
+
+// Which top-left corners a unit body of w x h may occupy with `margin` px of room around it.
+struct FreeGrid {
+    int w = 0, h = 0;
+    std::vector<unsigned char> blocked;
+    bool free(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && !blocked[(size_t)y * w + x]; }
+    bool free(Point p) const { return free(p.x, p.y); }
+};
+
+FreeGrid makeGrid(int levelW, int levelH, int unitW, int unitH, int margin, const std::vector<Rect> &obstacles) {
+    FreeGrid grid;
+    grid.w = std::max(0, levelW - unitW + 1);
+    grid.h = std::max(0, levelH - unitH + 1);
+    std::vector<int> diff((size_t)(grid.w + 1) * (grid.h + 1), 0);
+    auto add = [&](int x, int y, int v) { diff[(size_t)y * (grid.w + 1) + x] += v; };
+    for (const Rect &o : obstacles) {
+        // Corners p whose grown body (p - margin, unit + 2 margin) overlaps o, edges touching excluded.
+        int room = o.wet ? 0 : margin;
+        int x0 = std::max(0, o.x - unitW - room + 1), x1 = std::min(grid.w - 1, o.x + o.w + room - 1);
+        int y0 = std::max(0, o.y - unitH - room + 1), y1 = std::min(grid.h - 1, o.y + o.h + room - 1);
+        if (x0 > x1 || y0 > y1) continue;
+        add(x0, y0, 1);
+        add(x1 + 1, y0, -1);
+        add(x0, y1 + 1, -1);
+        add(x1 + 1, y1 + 1, 1);
+    }
+    grid.blocked.assign((size_t)grid.w * grid.h, 0);
+    std::vector<int> row(grid.w + 1, 0);
+    for (int y = 0; y < grid.h; y++) {
+        int running = 0;
+        for (int x = 0; x < grid.w; x++) {
+            row[x] += diff[(size_t)y * (grid.w + 1) + x];
+            running += row[x];
+            grid.blocked[(size_t)y * grid.w + x] = running > 0;
+        }
+    }
+    return grid;
+}
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+bool segmentClear(const FreeGrid &grid, Point a, Point b) {
+    int dx = b.x - a.x, dy = b.y - a.y;
+    int steps = std::max(std::abs(dx), std::abs(dy));
+    for (int i = 0; i <= steps; i++) {
+        int x = steps ? a.x + (int)std::lround((double)dx * i / steps) : a.x;
+        int y = steps ? a.y + (int)std::lround((double)dy * i / steps) : a.y;
+        if (!grid.free(x, y)) return false;
+    }
+    return true;
+}
+
+// A seeking unit pushes on both axes until one is nearly reached: 45 degrees first, then straight.
+bool octilinearClear(const FreeGrid &grid, Point a, Point b) {
+    int dx = b.x - a.x, dy = b.y - a.y;
+    int d = std::min(std::abs(dx), std::abs(dy));
+    Point mid = {a.x + sign(dx) * d, a.y + sign(dy) * d};
+    return segmentClear(grid, a, mid) && segmentClear(grid, mid, b);
+}
+
+bool driveClear(const FreeGrid &grid, Point a, Point b) {
+    return segmentClear(grid, a, b) && octilinearClear(grid, a, b) && octilinearClear(grid, b, a);
+}
+
+long long cross(Point o, Point a, Point b) {
+    return (long long)(a.x - o.x) * (b.y - o.y) - (long long)(a.y - o.y) * (b.x - o.x);
+}
+
+// Segments that cross at a point inside both (sharing an end does not count).
+bool properlyCross(Point a, Point b, Point c, Point d) {
+    long long d1 = cross(a, b, c), d2 = cross(a, b, d), d3 = cross(c, d, a), d4 = cross(c, d, b);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+double distance(Point a, Point b) { return std::hypot((double)(a.x - b.x), (double)(a.y - b.y)); }
+
+long long distanceSquared(Point a, Point b) {
+    long long dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+// The free point nearest to target within radius for which accept holds; false when none.
+template <typename Accept>
+bool nearestFree(const FreeGrid &grid, Point target, int radius, Accept accept, Point *found) {
+    std::vector<std::pair<long long, Point>> candidates;
+    for (int y = target.y - radius; y <= target.y + radius; y++)
+        for (int x = target.x - radius; x <= target.x + radius; x++) {
+            Point p = {x, y};
+            long long d = distanceSquared(p, target);
+            if (d <= (long long)radius * radius && grid.free(p)) candidates.push_back({d, p});
+        }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &candidate : candidates)
+        if (accept(candidate.second)) {
+            *found = candidate.second;
+            return true;
+        }
+    return false;
+}
+
+struct Builder {
+    const Level &level;
+    const Footprints &feet;
+    Diagnostics *diagnostics;
+    FreeGrid roomy;  // the unit with its margin, against everything solid or able to become solid
+    FreeGrid body;   // the bare unit, against solid tiles only: may it drive there at all
+    FreeGrid tight;  // the unit with a hair of room, against the same obstacles as roomy
+    std::vector<Point> nodes;
+    std::vector<std::vector<int>> links;
+
+    int addNode(Point p) {
+        nodes.push_back(p);
+        links.emplace_back();
+        return (int)nodes.size() - 1;
+    }
+
+    int nodeNear(Point p, int radius) const {
+        for (size_t i = 0; i < nodes.size(); i++)
+            if (distanceSquared(nodes[i], p) <= (long long)radius * radius) return (int)i;
+        return -1;
+    }
+
+    // The node nearest to p by plain distance, the earlier one on ties, as the game picks it.
+    int nearestNode(Point p) const {
+        int best = -1;
+        long long bestD = 0;
+        for (size_t i = 0; i < nodes.size(); i++) {
+            long long d = distanceSquared(nodes[i], p);
+            if (best < 0 || d < bestD) best = (int)i, bestD = d;
+        }
+        return best;
+    }
+
+    double minDistance(Point p) const {
+        double best = 1e18;
+        for (const Point &n : nodes) best = std::min(best, distance(n, p));
+        return best;
+    }
+
+    bool linked(int a, int b) const { return std::find(links[a].begin(), links[a].end(), b) != links[a].end(); }
+
+    void link(int a, int b) {
+        if (a == b || linked(a, b)) return;
+        links[a].push_back(b);
+        links[b].push_back(a);
+    }
+
+    // A node for a target the units drive to: near it, in roomy space, and (with approach) from
+    // where the last straight seek onto the target is clear.
+    int targetNode(Point target, bool approach, const std::string &what, const std::string &where) {
+        Point p;
+        auto accept = [&](Point q) { return !approach || octilinearClear(body, q, target); };
+        if (!nearestFree(roomy, target, TARGET_RADIUS, accept, &p)) {
+            diagnostics->error(where, "no room for a path node within " + std::to_string(TARGET_RADIUS) + " px of " +
+                                          what);
+            return -1;
+        }
+        int near = nodeNear(p, MERGE_RADIUS);
+        if (near >= 0 && (!approach || octilinearClear(body, nodes[near], target))) return near;
+        return addNode(p);
+    }
+
+    // Points where a unit starts: the node stands on the point itself when there is room.
+    int startNode(Point start, const std::string &what, const std::string &where) {
+        if (roomy.free(start)) {
+            int near = nodeNear(start, MERGE_RADIUS / 2);
+            return near >= 0 ? near : addNode(start);
+        }
+        return targetNode(start, true, what, where);
+    }
+};
+
+}  // namespace
+
+namespace {
+
+bool overlaps(const TileRecord &a, const TileRecord &b) {
+    return !(a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y);
+}
+
+// With avoidWater, slow water that no road bridges is kept off the graph too: the search
+// ignores costs, so a route through water would be taken as readily as a dry one.
+void collectObstacles(const Level &level, bool avoidWater, std::vector<Rect> *obstacles, std::vector<Rect> *solids) {
+    for (const TileRecord &t : level.tiles) {
+        Rect r = {t.x, t.y, t.w, t.h, false};
+        bool base = t.kind == KIND_HOME_BASE || t.kind == KIND_BUILDING_BASE;
+        // Walls and rocks are solid whatever the file says; water and custom tiles as written.
+        bool solid = t.kind == 2 || t.kind == 3 || ((t.kind == 1 || t.kind == 7) && t.collision == 2);
+        // Bases become solid once built, and traffic over them holds construction back.
+        if (solid || base) obstacles->push_back(r);
+        if (solid) solids->push_back(r);
+        if (avoidWater && t.kind == 7 && !solid) {
+            bool bridged = false;
+            for (const TileRecord &road : level.tiles)
+                if (road.kind == 6 && overlaps(road, t)) bridged = true;
+            if (!bridged) obstacles->push_back({t.x, t.y, t.w, t.h, true});
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<unsigned char> roomyMask(const Level &level, const Footprints &feet, int *w, int *h) {
+    std::vector<Rect> obstacles, solids;
+    collectObstacles(level, true, &obstacles, &solids);
+    FreeGrid grid = makeGrid(level.width, level.height, feet.unitW, feet.unitH, level.margin, obstacles);
+    *w = grid.w;
+    *h = grid.h;
+    return grid.blocked;
+}
+
+namespace {
+
+bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater, Graph *graph, Diagnostics *diagnostics) {
+    std::vector<Rect> obstacles, solids;
+    collectObstacles(level, avoidWater, &obstacles, &solids);
+    Builder b{level, feet, diagnostics, {}, {}, {}, {}, {}};
+    b.roomy = makeGrid(level.width, level.height, feet.unitW, feet.unitH, level.margin, obstacles);
+    b.body = makeGrid(level.width, level.height, feet.unitW, feet.unitH, 0, solids);
+    b.tight = makeGrid(level.width, level.height, feet.unitW, feet.unitH, TIGHT_MARGIN, obstacles);
+
+    // Targets first, so that they win the game's distance ties: home bases, building bases, the
+    // two starts, spawners and the objects units are sent to destroy.
+    std::vector<int> targets;
+    int playerNode = -1;
+    auto target = [&](int node) {
+        if (node >= 0) targets.push_back(node);
+        return node;
+    };
+    if (level.graphAuto) {
+        for (const TileRecord &t : level.tiles)
+            if (t.kind == KIND_HOME_BASE) target(b.targetNode({t.x, t.y}, true, "this home base", t.where));
+        for (const TileRecord &t : level.tiles)
+            if (t.kind == KIND_BUILDING_BASE) target(b.targetNode({t.x, t.y}, false, "this building base", t.where));
+        playerNode = target(b.startNode(level.player, "the player start", level.source));
+        target(b.startNode(level.enemy, "the enemy start", level.source));
+        for (const SpawnRecord &s : level.spawns) target(b.startNode({s.x, s.y}, "this spawner", s.where));
+        for (const TileRecord &t : level.tiles)
+            if (t.health > 0 && (t.team == 0 || t.team == 1))
+                target(b.targetNode({t.x, t.y}, false, "this destructible object", t.where));
+    }
+    for (const Point &p : level.forcedNodes) {
+        if (!b.roomy.free(p))
+            diagnostics->error(level.source, "node " + std::to_string(p.x) + "," + std::to_string(p.y) +
+                                                 " is not in open ground");
+        else if (b.nodeNear(p, 0) < 0) b.addNode(p);
+    }
+    if (!diagnostics->errors.empty()) return false;
+
+    if (level.graphAuto) {
+        // Junctions: the outer corners of every obstacle, grown by the unit and its margin.
+        for (const Rect &o : obstacles) {
+            if (o.wet) continue;
+            const Point corners[] = {{o.x - feet.unitW - level.margin, o.y - feet.unitH - level.margin},
+                                     {o.x + o.w + level.margin, o.y - feet.unitH - level.margin},
+                                     {o.x - feet.unitW - level.margin, o.y + o.h + level.margin},
+                                     {o.x + o.w + level.margin, o.y + o.h + level.margin}};
+            for (const Point &c : corners)
+                if (b.roomy.free(c) && b.minDistance(c) >= level.spacing * CORNER_SPACING) b.addNode(c);
+        }
+        // Along the roads, which the player is told to follow.
+        for (const TileRecord &t : level.tiles) {
+            Point p = {t.x + (t.w - feet.unitW) / 2, t.y + (t.h - feet.unitH) / 2};
+            if (t.kind == 6 && b.roomy.free(p) && b.minDistance(p) >= level.spacing * CORNER_SPACING) b.addNode(p);
+        }
+        // Open ground at the chosen spacing.
+        for (int y = 0; y < b.roomy.h; y += FILL_STEP)
+            for (int x = 0; x < b.roomy.w; x += FILL_STEP)
+                if (b.roomy.free(x, y) && b.minDistance({x, y}) >= level.spacing) b.addNode({x, y});
+        // From anywhere a unit may stand, the node the game will pick as nearest must be drivable.
+        for (int pass = 0; pass < MAX_REPAIR_PASSES; pass++) {
+            int added = 0;
+            for (int y = 0; y < b.roomy.h; y += COVERAGE_STEP)
+                for (int x = 0; x < b.roomy.w; x += COVERAGE_STEP) {
+                    Point p = {x, y};
+                    if (!b.roomy.free(p)) continue;
+                    int n = b.nearestNode(p);
+                    if (n >= 0 && octilinearClear(b.tight, p, b.nodes[n])) continue;
+                    b.addNode(p);
+                    added++;
+                }
+            if (!added) break;
+        }
+    }
+
+    // Candidate edges, shortest first; skip one that a nearly straight pair of kept edges already
+    // covers, and keep degrees low so that the search stays cheap.
+    const double reach = level.spacing * 2.5;
+    struct Candidate {
+        double length;
+        int a, b;
+    };
+    std::vector<Candidate> candidates;
+    int n = (int)b.nodes.size();
+    if (level.graphAuto) {
+        for (int i = 0; i < n; i++)
+            for (int j = i + 1; j < n; j++) {
+                double d = distance(b.nodes[i], b.nodes[j]);
+                if (d <= reach && driveClear(b.roomy, b.nodes[i], b.nodes[j])) candidates.push_back({d, i, j});
+            }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate &x, const Candidate &y) { return x.length < y.length; });
+        std::vector<Candidate> kept;
+        for (const Candidate &c : candidates) {
+            if ((int)b.links[c.a].size() >= MAX_DEGREE || (int)b.links[c.b].size() >= MAX_DEGREE) continue;
+            // Covered: a kept detour through a third node whose legs are both shorter, or that is
+            // nearly as short as the edge itself.
+            bool covered = false;
+            for (int m : b.links[c.a]) {
+                if (!b.linked(m, c.b)) continue;
+                double first = distance(b.nodes[c.a], b.nodes[m]), second = distance(b.nodes[m], b.nodes[c.b]);
+                if (std::max(first, second) < c.length || first + second <= c.length * COLLINEAR_SLACK) covered = true;
+            }
+            // Crossing edges add nothing a unit can use and clutter the debug view.
+            for (size_t k = 0; k < kept.size() && !covered; k++) {
+                const Candidate &other = kept[k];
+                if (other.a == c.a || other.a == c.b || other.b == c.a || other.b == c.b) continue;
+                if (properlyCross(b.nodes[c.a], b.nodes[c.b], b.nodes[other.a], b.nodes[other.b])) covered = true;
+            }
+            if (covered) continue;
+            b.link(c.a, c.b);
+            kept.push_back(c);
+        }
+    }
+    for (const auto &e : level.forcedEdges) {
+        int a = b.nodeNear(e.first, 0), c = b.nodeNear(e.second, 0);
+        if (a < 0 || c < 0) {
+            diagnostics->error(level.source, "an edge end is not a node");
+            continue;
+        }
+        if (!driveClear(b.roomy, b.nodes[a], b.nodes[c]))
+            diagnostics->error(level.source, "edge " + std::to_string(e.first.x) + "," + std::to_string(e.first.y) +
+                                                 " to " + std::to_string(e.second.x) + "," +
+                                                 std::to_string(e.second.y) + " is not a clear drive");
+        else b.link(a, c);
+    }
+
+    // Join components that a valid edge can join, whatever the degrees.
+    auto components = [&]() {
+        std::vector<int> part(n, -1);
+        int count = 0;
+        for (int s = 0; s < n; s++) {
+            if (part[s] >= 0) continue;
+            std::vector<int> stack = {s};
+            part[s] = count;
+            while (!stack.empty()) {
+                int v = stack.back();
+                stack.pop_back();
+                for (int w : b.links[v])
+                    if (part[w] < 0) part[w] = count, stack.push_back(w);
+            }
+            count++;
+        }
+        return part;
+    };
+    for (bool joined = true; joined;) {
+        joined = false;
+        std::vector<int> part = components();
+        for (const Candidate &c : candidates)
+            if (part[c.a] != part[c.b]) {
+                b.link(c.a, c.b);
+                joined = true;
+                break;
+            }
+    }
+
+    if (!level.graphAuto) {
+        // Hand-placed graphs: every target's nearest node must be close to it.
+        auto need = [&](Point p, const std::string &what, const std::string &where) {
+            int node = b.nearestNode(p);
+            if (node < 0 || distance(b.nodes[node], p) > TARGET_RADIUS)
+                diagnostics->error(where, "no node within " + std::to_string(TARGET_RADIUS) + " px of " + what);
+            return target(node);
+        };
+        for (const TileRecord &t : level.tiles)
+            if (t.kind == KIND_HOME_BASE || t.kind == KIND_BUILDING_BASE) need({t.x, t.y}, "this base", t.where);
+        playerNode = need(level.player, "the player start", level.source);
+        need(level.enemy, "the enemy start", level.source);
+        for (const SpawnRecord &s : level.spawns) need({s.x, s.y}, "this spawner", s.where);
+    }
+
+    std::vector<int> part = components();
+    for (int t : targets)
+        if (t >= 0 && playerNode >= 0 && part[t] != part[playerNode])
+            diagnostics->error(level.source, "path node at " + std::to_string(b.nodes[t].x) + "," +
+                                                 std::to_string(b.nodes[t].y) +
+                                                 " cannot be reached from the player start");
+
+    graph->nodes.clear();
+    graph->edges.clear();
+    for (int i = 0; i < n; i++) graph->nodes.push_back({i + 1, b.nodes[i]});
+    for (int i = 0; i < n; i++) {
+        std::vector<int> sorted = b.links[i];
+        std::sort(sorted.begin(), sorted.end());
+        for (int j : sorted)
+            graph->edges.push_back({j + 1, i + 1, (int)std::lround(distance(b.nodes[i], b.nodes[j]))});
+    }
+    return diagnostics->errors.empty();
+}
+
+}  // namespace
+
+bool buildGraph(const Level &level, const Footprints &feet, Graph *graph, Diagnostics *diagnostics) {
+    Diagnostics dry;
+    if (buildGraphOnce(level, feet, true, graph, &dry)) {
+        diagnostics->notes.insert(diagnostics->notes.end(), dry.notes.begin(), dry.notes.end());
+        return true;
+    }
+    // Some target lies beyond water only: let the graph wade.
+    return buildGraphOnce(level, feet, false, graph, diagnostics);
+}
+
+}  // namespace levelc

@@ -1,0 +1,6 @@
+// The level compiler.
+#include <gtest/gtest.h>
+
+#include "levelc.h"
+
+TEST(Levelc, Placeholder) { SUCCEED(); }
