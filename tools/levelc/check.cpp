@@ -3,6 +3,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "levelc.h"
 
@@ -101,9 +102,9 @@ void checkLevel(const Level &level, const Footprints &feet, ImageSizes *images, 
     if (level.width < MIN_WIDTH || level.height < MIN_HEIGHT) d->error(src, "level smaller than 640x480");
     if (level.width > MAX_SIDE || level.height > MAX_SIDE || (long long)level.width * level.height > MAX_AREA)
         d->error(src, "level larger than 2560x1920 px of area or 32767 px a side");
-    if (level.note.find(" / ") != std::string::npos || level.note == "/" ||
-        level.note.substr(0, 2) == "/ " || (level.note.size() >= 2 && level.note.substr(level.note.size() - 2) == " /"))
-        d->error(src, "the note must not hold a lone '/': it would end the opening comment");
+    std::istringstream note(level.note);
+    for (std::string word; note >> word;)
+        if (word == "/") d->error(src, "the note must not hold a lone '/': it would end the opening comment");
     if ((level.role == ROLE_TUTORIAL || level.role == ROLE_FINAL) && level.winPoints != 0)
         d->error(src, "the tutorial and the final level give no win points");
 

@@ -19,6 +19,7 @@ const int COVERAGE_STEP = 20;       // px between the points whose nearest node 
 const int FILL_STEP = 20;           // px between the candidates of the open-ground fill
 const int MAX_REPAIR_PASSES = 6;
 const double CORNER_SPACING = 0.7;  // of the spacing: corner nodes lie this far apart at least
+const int SPACIOUS_EXTRA = 12;      // px beyond the margin that a target's node prefers
 const int TIGHT_MARGIN = 4;         // px of room a unit needs to slide past an obstacle's corner
 const double COLLINEAR_SLACK = 1.08;  // a detour this much longer than the direct edge makes it redundant
 
@@ -134,6 +135,7 @@ struct Builder {
     FreeGrid roomy;  // the unit with its margin, against everything solid or able to become solid
     FreeGrid body;   // the bare unit, against solid tiles only: may it drive there at all
     FreeGrid tight;  // the unit with a hair of room, against the same obstacles as roomy
+    FreeGrid spacious;  // more room than roomy: a target's node is looked for here first, away from slivers
     std::vector<Point> nodes;
     std::vector<std::vector<int>> links;
 
@@ -179,7 +181,8 @@ struct Builder {
     int targetNode(Point target, bool approach, const std::string &what, const std::string &where) {
         Point p;
         auto accept = [&](Point q) { return !approach || octilinearClear(body, q, target); };
-        if (!nearestFree(roomy, target, TARGET_RADIUS, accept, &p)) {
+        if (!nearestFree(spacious, target, TARGET_RADIUS, accept, &p) &&
+            !nearestFree(roomy, target, TARGET_RADIUS, accept, &p)) {
             diagnostics->error(where, "no room for a path node within " + std::to_string(TARGET_RADIUS) + " px of " +
                                           what);
             return -1;
@@ -243,10 +246,11 @@ namespace {
 bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater, Graph *graph, Diagnostics *diagnostics) {
     std::vector<Rect> obstacles, solids;
     collectObstacles(level, avoidWater, &obstacles, &solids);
-    Builder b{level, feet, diagnostics, {}, {}, {}, {}, {}};
+    Builder b{level, feet, diagnostics, {}, {}, {}, {}, {}, {}};
     b.roomy = makeGrid(level.width, level.height, feet.unitW, feet.unitH, level.margin, obstacles);
     b.body = makeGrid(level.width, level.height, feet.unitW, feet.unitH, 0, solids);
     b.tight = makeGrid(level.width, level.height, feet.unitW, feet.unitH, TIGHT_MARGIN, obstacles);
+    b.spacious = makeGrid(level.width, level.height, feet.unitW, feet.unitH, level.margin + SPACIOUS_EXTRA, obstacles);
 
     // Targets first, so that they win the game's distance ties: home bases, building bases, the
     // two starts, spawners and the objects units are sent to destroy.
