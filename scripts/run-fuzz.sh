@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang's libFuzzer and runs each for a bounded time on a copy of
+# its seed corpus, after replaying every input that once made it fail (fuzz/regressions).
+# A crash leaves its input in build-fuzz/crashes/ and fails the run; keep such an input as a
+# regression in fuzz/regressions/<target>/ once the fault is fixed.
+#   FUZZ_SECONDS  seconds per target (default 20)
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-fuzz"
+seconds="${FUZZ_SECONDS:-20}"
+
+cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "${JOBS:-4}" >/dev/null
+
+mkdir -p "$build/crashes"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+passed=0
+failed=0
+for target in level_reader path_reader settings_reader; do
+  binary="$build/fuzz_$target"
+  dict=()
+  case "$target" in
+    level_reader) dict=(-dict="$root/fuzz/level.dict") ;;
+    settings_reader) dict=(-dict="$root/fuzz/settings.dict") ;;
+  esac
+  regressions="$root/fuzz/regressions/$target"
+  if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
+    if ! "$binary" "$regressions"/* >"$build/$target.regressions.log" 2>&1; then
+      echo "fuzz: $target fails a kept regression input; see $build/$target.regressions.log"
+      failed=$((failed + 1))
+      continue
+    fi
+  fi
+  work="$build/corpus/$target"
+  mkdir -p "$work"
+  cp -n "$root/fuzz/corpus/$target"/* "$work"/ 2>/dev/null || true
+  if "$binary" "$work" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+       -artifact_prefix="$build/crashes/$target-" -print_final_stats=1 >"$build/$target.log" 2>&1; then
+    echo "fuzz: $target ran ${seconds}s: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" | grep -o '[0-9]*$') inputs, no fault"
+    passed=$((passed + 1))
+  else
+    echo "fuzz: $target found a fault; input in $build/crashes/, log in $build/$target.log"
+    tail -n 30 "$build/$target.log"
+    failed=$((failed + 1))
+  fi
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
