@@ -71,6 +71,12 @@ struct LevelFixture {
     }
 };
 
+// Gives a tile image slot another size, freeing the surface it held.
+inline void setTileImage(int kind, int variant, SDL_Surface *image) {
+    if (gTileImages[kind][variant]) SDL_FreeSurface(gTileImages[kind][variant]);
+    gTileImages[kind][variant] = image;
+}
+
 // The header of a level file up to and including "Map_Tile_Cords:".
 inline std::string levelHeader(const std::string &name = "Test", int width = 1000, int height = 800) {
     return "/ test level / Level_Name: " + name + " Win_Points: 5 Base_Dir: ./ground.bmp Level_Size: " +

@@ -68,8 +68,8 @@ struct KindCase {
 
 TEST(LevelSetup, TilesBySizeCollisionHealthAndFriction) {
     LevelFixture fixture;
-    gTileImages[TILE_WALL][1] = makeSurface(20, 60);
-    gTileImages[TILE_ROCK][1] = makeSurface(60, 20);
+    setTileImage(TILE_WALL, 1, makeSurface(20, 60));
+    setTileImage(TILE_ROCK, 1, makeSurface(60, 20));
     const KindCase cases[] = {
         {"100 100 2 1 0 0 0 2 1 1", 20, 60, 2, 0, 0, 9999, 0},     // wall variant 1, important forced 0
         {"100 100 3 1 0 0 0 2 0 1", 60, 20, 2, 100, 0, 9999, 0},   // rock of file health 0: 100, not hittable
@@ -143,7 +143,7 @@ TEST(LevelSetup, SectorColumnsAndTheirMargins) {
     EXPECT_EQ(sectorCount(), 12);
 
     teardownLevel();
-    gTileImages[TILE_WALL][1] = makeSurface(1, 1);
+    setTileImage(TILE_WALL, 1, makeSurface(1, 1));
     ASSERT_EQ(loadAndSetUp("299 10 2 1 0 0 0 2 0 1\n"    // last pixel the first column collects
                            "300 10 2 1 0 0 0 2 0 1\n"    // first it does not
                            "149 250 2 1 0 0 0 2 0 1\n"   // touches the second column's margin only
