@@ -2,13 +2,16 @@
 #include "fuzz_support.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/console.h"
 #include "shell/assets.h"
+#include "shell/draw.h"
 #include "shell/startup.h"
 
 void enterScratchDirectory() {
@@ -22,6 +25,13 @@ void openDummyScreen() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) abort();
     gScreen = SDL_SetVideoMode(320, 240, 16, 0);
+    // The loading screen draws the level's name.
+    if (TTF_Init() != 0) abort();
+    const char *font = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+    gFontNeuropol = TTF_OpenFont(font, 12);
+    gFontArial11 = TTF_OpenFont(font, 11);
+    gFontArial12 = TTF_OpenFont(font, 12);
+    if (!gFontNeuropol || !gFontArial11 || !gFontArial12) abort();
     for (auto &row : gTileImages)
         for (SDL_Surface *&image : row) image = SDL_CreateRGBSurface(SDL_SWSURFACE, 40, 40, 16, 0xF800, 0x07E0, 0x001F, 0);
 }
@@ -31,4 +41,19 @@ void writeInput(const char *name, const uint8_t *data, size_t size) {
     if (!file) abort();
     if (size) fwrite(data, 1, size, file);
     fclose(file);
+}
+
+void answerMissingImages() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    // The ground and at most ten custom graphics can be missing, two messages each.
+    for (int i = 0; i < 2 * 11; i++) {
+        SDL_Event press = SDL_Event();
+        press.type = SDL_JOYBUTTONDOWN;
+        press.jbutton.type = SDL_JOYBUTTONDOWN;
+        press.jbutton.button = BUTTON_B;
+        press.jbutton.state = SDL_PRESSED;
+        SDL_PushEvent(&press);
+    }
 }

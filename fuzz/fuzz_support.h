@@ -11,5 +11,9 @@ void enterScratchDirectory();
 // Opens SDL's dummy screen and fills the tile image table with 40 px tiles.
 void openDummyScreen();
 
+// Queues the B presses that the messages about missing images wait for, after dropping any left
+// from the previous input.
+void answerMissingImages();
+
 // Writes the input to the named file in the scratch directory.
 void writeInput(const char *name, const uint8_t *data, size_t size);

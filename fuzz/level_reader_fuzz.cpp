@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     writeInput("levels/fuzz.map", data, size);
+    answerMissingImages();
     loadLevelFile(&gLevel, "fuzz.map");
     setupLevel(&gLevel);
     // Destroy every destructible tile so that removal walks the sectors too.

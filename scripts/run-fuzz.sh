@@ -40,7 +40,7 @@ for target in level_reader path_reader settings_reader; do
   cp -n "$root/fuzz/corpus/$target"/* "$work"/ 2>/dev/null || true
   if "$binary" "$work" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
        -artifact_prefix="$build/crashes/$target-" -print_final_stats=1 >"$build/$target.log" 2>&1; then
-    echo "fuzz: $target ran ${seconds}s: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" | grep -o '[0-9]*$') inputs, no fault"
+    echo "fuzz: $target ran ${seconds}s: $(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" | grep -o '[0-9]*$') inputs, no fault"
     passed=$((passed + 1))
   else
     echo "fuzz: $target found a fault; input in $build/crashes/, log in $build/$target.log"

@@ -124,6 +124,7 @@ TEST(LevelFile, OverlongTokensAndNumbersAreCutNotOverrun) {
     LevelFixture fixture;
     std::string longName(300, 'N');
     std::string longPath(600, 'p');
+    allowMissingImages(1);
     ReadResult result = readLevel("/ / Level_Name: " + longName + " Win_Points: 99999999999999 Base_Dir: " + longPath +
                                   " Level_Size: 640 480 Enemy_Starting_Cords: 1 2 Player_Starting_Cords: 3 4 "
                                   "Map_Tile_Cords: 1 2 1 0 0 0 7 " + longPath + " 5 2 0 0 Ressuply_Info:");
@@ -176,6 +177,7 @@ TEST(LevelFile, CustomGraphicsShareTenCacheSlots) {
     std::string tiles = customTile(5, "radar.bmp") + customTile(5, "never-opened.bmp");
     for (int id = 100; id < 109; id++) tiles += customTile(id, "missing.bmp");  // ten ids in all
     tiles += customTile(200, "eleventh.bmp") + customTile(-1, "minus-one.bmp");
+    allowMissingImages(9);
     ReadResult result = readLevel(levelHeader() + tiles + "Ressuply_Info:");
     ASSERT_EQ(result.code, LEVEL_LOADED);
     ASSERT_EQ(countTiles(), 13);

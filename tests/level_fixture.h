@@ -9,6 +9,8 @@
 #include <string>
 
 #include "path/path_search.h"
+#include "platform/console.h"
+#include "screen_fixture.h"
 #include "shell/assets.h"
 #include "shell/draw.h"
 #include "shell/startup.h"
@@ -16,18 +18,6 @@
 #include "world/level.h"
 #include "world/level_seams.h"
 #include "world/tiles.h"
-
-// Opens the dummy screen once, and the fonts where the system has them, so that loading
-// screens and lines can be drawn.
-inline void openTestScreen() {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_Init(SDL_INIT_VIDEO);
-    if (!gScreen) gScreen = SDL_SetVideoMode(320, 240, 16, 0);
-    if (!TTF_WasInit()) TTF_Init();
-    const char *font = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
-    if (!gFontNeuropol) gFontNeuropol = TTF_OpenFont(font, 12);
-    if (!gFontArial11) gFontArial11 = TTF_OpenFont(font, 11);
-    if (!gFontArial12) gFontArial12 = TTF_OpenFont(font, 12);
-}
 
 inline SDL_Surface *makeSurface(int w, int h, Uint8 r = 200, Uint8 g = 200, Uint8 b = 200) {
     SDL_Surface *surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
@@ -42,7 +32,12 @@ struct LevelFixture {
 
     explicit LevelFixture(int tileSize = 40) {
         openTestScreen();
+        openTestFonts();
+        flushEvents();
         mkdir("levels", 0755);
+        SDL_Surface *ground = makeSurface(80, 80, 90, 140, 60);
+        SDL_SaveBMP(ground, "ground.bmp");
+        SDL_FreeSurface(ground);
         teardownLevel();
         gLevel = Level{};
         gLevelSeams = LevelSeams{};
@@ -60,6 +55,7 @@ struct LevelFixture {
     }
 
     ~LevelFixture() {
+        flushEvents();
         teardownLevel();
         gLevel = Level{};
         gLevelSeams = LevelSeams{};
@@ -70,6 +66,12 @@ struct LevelFixture {
             }
     }
 };
+
+// A missing image tells the player in two messages, each waiting for B: queue the presses for
+// that many missing images (spare presses are dropped with the fixture).
+inline void allowMissingImages(int count) {
+    for (int i = 0; i < 2 * count; i++) pushPress(BUTTON_B);
+}
 
 // Gives a tile image slot another size, freeing the surface it held.
 inline void setTileImage(int kind, int variant, SDL_Surface *image) {

@@ -88,6 +88,7 @@ TEST(LevelSetup, TilesBySizeCollisionHealthAndFriction) {
     for (const KindCase &c : cases) {
         SCOPED_TRACE(c.record);
         teardownLevel();
+        allowMissingImages(1);
         ASSERT_EQ(loadAndSetUp(c.record), SETUP_OK);
         const Tile *tile = gTiles;
         ASSERT_NE(tile, nullptr);
@@ -111,6 +112,7 @@ TEST(LevelSetup, TilesBySizeCollisionHealthAndFriction) {
 TEST(LevelSetup, SitesObjectivesAndCitadelsOwnedFromTheStart) {
     LevelFixture fixture;
     installSeams();
+    allowMissingImages(1);
     ASSERT_EQ(loadAndSetUp("100 100 4 0 1 1 0 0 0 0\n"       // team 0's Citadel site
                            "300 100 4 0 2 1 0 2 0 0\n"       // free
                            "500 100 4 0 3 1 0 5 0 0\n"       // no such team: free
@@ -291,6 +293,7 @@ TEST(LevelSetup, GroundIsTiledFromItsTextureOrBlack) {
 
     teardownLevel();
     remove("ground.bmp");
+    allowMissingImages(1);
     ASSERT_EQ(loadAndSetUp(""), SETUP_OK);
     SDL_LockSurface(gLevel.ground);
     corner = ((Uint16 *)gLevel.ground->pixels)[0];
@@ -304,6 +307,7 @@ TEST(LevelTeardown, TwiceInARowOrBeforeAnyLevel) {
     SDL_Surface *picture = makeSurface(10, 10);
     SDL_SaveBMP(picture, "p.bmp");
     SDL_FreeSurface(picture);
+    allowMissingImages(1);
     writeFile("levels/T_Path.path", std::string("\x01\0\0\0\x01\0\0\0", 8) + std::string(12, '\0'));
     ASSERT_EQ(loadAndSetUp("10 10 1 0 0 2 1 p.bmp 5 1 1 1\n"
                            "10 10 1 0 0 2 2 p.bmp 5 1 1 1\n"

@@ -204,13 +204,6 @@ TEST(PathGraph, NodeStatesFollowTheNodeList) {
     EXPECT_EQ(gNodeStates, nullptr);
 }
 
-Uint32 pixelAt(int x, int y) {
-    SDL_LockSurface(gScreen);
-    Uint32 value = ((Uint16 *)gScreen->pixels)[y * gScreen->pitch / 2 + x];
-    SDL_UnlockSurface(gScreen);
-    return value;
-}
-
 TEST(PathGraph, NodeOnTheViewsLeftEdgeIsNotDrawnOnePixelInsideIs) {
     LevelFixture fixture;
     gBeamImage = makeSurface(6, 6, 255, 255, 255);
@@ -221,8 +214,8 @@ TEST(PathGraph, NodeOnTheViewsLeftEdgeIsNotDrawnOnePixelInsideIs) {
     nodes = appendEditorNode(nodes, 101, 180, 2);  // one pixel inside
     drawPathNodes(nodes);
     Uint32 black = SDL_MapRGB(gScreen->format, 0, 0, 0);
-    EXPECT_EQ(pixelAt(0, 50), black);
-    EXPECT_NE(pixelAt(1, 80), black);
+    EXPECT_EQ(pixelAt(gScreen, 0, 50), black);
+    EXPECT_NE(pixelAt(gScreen, 1, 80), black);
     PathGraph graph = {nodes, nullptr, nullptr, 2};
     clearPathGraph(&graph);
     SDL_FreeSurface(gBeamImage);

@@ -269,6 +269,7 @@ TEST(Levelc, FixtureReadsBackThroughTheGame) {
     ASSERT_TRUE(result.ok()) << allErrors(result);
     std::string error;
     ASSERT_TRUE(levelc::writeLevel(result, fixture.dir.path, &error)) << error;
+    allowMissingImages(2);  // the ground and the radar: this folder has no textures
     testing::internal::CaptureStdout();
     ASSERT_EQ(loadLevelFile(&gLevel, "Fixture.map"), LEVEL_LOADED);
     ASSERT_EQ(setupLevel(&gLevel), SETUP_OK);
@@ -306,8 +307,10 @@ TEST(Levelc, CompiledLevelsReadBackThroughTheGame) {
     for (const char *file : {"Tutorial.map", "Level_One.map"}) {
         LevelFixture fixture;  // tile images of the built-in 40 px size, unless the game folder has its own
         useGameTileImages();
-        std::string copy = "cp '" + levels + file + "' '" + levels + "'*_Path.path levels/";
+        std::string copy = "cp '" + levels + file + "' '" + levels + "'*_Path.path levels/ && ln -s '" +
+                           TOLLMARSH_GAME_DIR + "/textures' textures";
         ASSERT_EQ(system(copy.c_str()), 0) << file << " was not compiled into the game folder";
+        allowMissingImages(4);  // only where the game folder lacks its textures
         testing::internal::CaptureStdout();
         int code = loadLevelFile(&gLevel, file);
         int setup = setupLevel(&gLevel);
