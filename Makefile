@@ -22,6 +22,7 @@ build-asan:
 test: deps build build-asan
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	FUZZ_SECONDS=20 ./scripts/run-fuzz.sh
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -48,5 +48,5 @@ for target in level_reader path_reader settings_reader; do
     failed=$((failed + 1))
   fi
 done
-echo "fuzz: $passed of 3 targets ran without a fault"
+echo "fuzz: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
