@@ -7,6 +7,8 @@
 #include "game/clock.h"
 #include "level_fixture.h"
 #include "render/camera.h"
+#include "render/floating_text.h"
+#include "shell/draw.h"
 
 namespace {
 
@@ -315,9 +317,11 @@ TEST(LevelTeardown, TwiceInARowOrBeforeAnyLevel) {
                            "10 10 3 0 0 2 40 2 0 1\n"),
               SETUP_OK);
     addLevelSpawner(1, 2, 1, 0, 100, 1, ORDER_GUARD, 0);
+    addFloatingText(0, 0, "gone with the level", 5000, &gColorWhite, FONT_ARIAL_11);
     EXPECT_EQ(gCustomGraphics[2].id, 3);
     teardownLevel();
     teardownLevel();
+    EXPECT_EQ(gFloatingTexts, nullptr);
     EXPECT_EQ(gTiles, nullptr);
     EXPECT_EQ(gDestructibleTiles, nullptr);
     EXPECT_EQ(gSectors, nullptr);

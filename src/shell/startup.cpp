@@ -15,6 +15,7 @@
 #include "shell/assets.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
+#include "world/level.h"
 
 SDL_Surface *gScreen;
 SDL_Joystick *gJoystick;
@@ -78,6 +79,7 @@ int shutdownGame() {
     saveSettings();
     puts("Freeing images");
     freeTrackedImages();
+    teardownLevel();
     freeSounds();
     Mix_CloseAudio();
     puts("Closing joystick");

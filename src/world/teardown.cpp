@@ -2,6 +2,8 @@
 #include <cstdlib>
 
 #include "path/path_search.h"
+#include "render/floating_text.h"
+#include "shell/message_box.h"
 #include "world/level.h"
 #include "world/level_seams.h"
 #include "world/tiles.h"
@@ -19,8 +21,8 @@ void freeTileNodes(TileNode **head) {
 
 }  // namespace
 
-// The lists of buildings, units, bullets, message boxes, effects, floating texts, the path
-// requests and the search trace are freed here, in the order below, by the code that adds them.
+// The lists of buildings, units, bullets, effects, the path requests and the search trace are
+// freed here, in the order below, by the code that adds them.
 void teardownLevel() {
     // Every slot goes back to free, including one whose image failed to load, so that a failed
     // id does not stay claimed in the next level.
@@ -52,6 +54,9 @@ void teardownLevel() {
     }
     gLevelSpawners = nullptr;
 
+    // Boxes still fading in go with the level and never show in the next one.
+    freeMessageBoxes(&gMessageBoxes);
+
     for (Sector *sector = gSectors; sector;) {
         Sector *next = sector->next;
         freeTileNodes(&sector->tiles);
@@ -59,4 +64,6 @@ void teardownLevel() {
         sector = next;
     }
     gSectors = nullptr;
+
+    freeFloatingTexts(&gFloatingTexts);
 }
