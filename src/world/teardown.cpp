@@ -10,11 +10,13 @@
 
 namespace {
 
-void freeTileNodes(TileNode **head) {
-    for (TileNode *node = *head; node;) {
-        TileNode *next = node->next;
-        free(node);
-        node = next;
+// Frees every record of a singly linked list, reading each next pointer before its record goes.
+template <typename Record>
+void freeRecordList(Record **head) {
+    for (Record *record = *head; record;) {
+        Record *next = record->next;
+        free(record);
+        record = next;
     }
     *head = nullptr;
 }
@@ -39,27 +41,17 @@ void teardownLevel() {
     freeNodeStates(&gNodeStates);
 
     // A tile's custom image belongs to the cache above.
-    for (Tile *tile = gTiles; tile;) {
-        Tile *next = tile->next;
-        free(tile);
-        tile = next;
-    }
-    gTiles = nullptr;
-    freeTileNodes(&gDestructibleTiles);
+    freeRecordList(&gTiles);
+    freeRecordList(&gDestructibleTiles);
 
-    for (LevelSpawner *spawner = gLevelSpawners; spawner;) {
-        LevelSpawner *next = spawner->next;
-        free(spawner);
-        spawner = next;
-    }
-    gLevelSpawners = nullptr;
+    freeRecordList(&gLevelSpawners);
 
     // Boxes still fading in go with the level and never show in the next one.
     freeMessageBoxes(&gMessageBoxes);
 
     for (Sector *sector = gSectors; sector;) {
         Sector *next = sector->next;
-        freeTileNodes(&sector->tiles);
+        freeRecordList(&sector->tiles);
         free(sector);
         sector = next;
     }
