@@ -57,6 +57,9 @@ TEST(LevelFile, CasesOfTheFormat) {
          1, "Level Test completed loading file\n"},
         {"file ends before Ressuply_Info:", levelHeader() + TWO_TILES, LEVEL_MARKER_MISMATCH, 2, 0,
          "Could not read ressuply info marker, Map_Tile_Cords:\n"},
+        {"file ends before Ressuply_Info: after a custom tile",
+         levelHeader() + TWO_TILES + "10 10 1 0 0 2 3 last.bmp 5 1 0 1\n", LEVEL_MARKER_MISMATCH, 3, 0,
+         "Could not read ressuply info marker, last.bmp\n"},
         {"wrong marker in the header", "/ / Level_Name: Test Win_Points: 1 Base_Dir: g Level_Sise: 1 1",
          LEVEL_MARKER_MISMATCH, 0, 0, "Could not read level size marker, Level_Sise:\n"},
         {"enemy marker", "/ / Level_Name: T Win_Points: 1 Base_Dir: g Level_Size: 640 480 Player_Starting_Cords:",
@@ -70,6 +73,7 @@ TEST(LevelFile, CasesOfTheFormat) {
     for (const FileCase &c : cases) {
         SCOPED_TRACE(c.label);
         LevelFixture fixture;
+        allowMissingImages(1);  // a custom tile's image that is not there
         ReadResult result = readLevel(c.contents);
         EXPECT_EQ(result.code, c.code);
         EXPECT_EQ(countTiles(), c.tiles);

@@ -14,6 +14,7 @@ namespace {
 
 const int TOKEN_SIZE = 255;                       // 254 characters and the terminator
 const int LEVEL_PATH_SIZE = 9 + 255 + 1;          // "./levels/" and a file name of up to 255
+const int PATH_FIELD_SIZE = 256;                  // a path field: 255 characters and the terminator
 const int TILE_FIELDS = 10;
 const int SPAWNER_FIELDS = 8;
 const char *const COMMENT_MARK = "/";
@@ -50,6 +51,14 @@ void skipOpeningComment(TokenReader *reader) {
 // An integer read that fails leaves the field as it was.
 void readField(FILE *file, int *field) { readInt(file, field); }
 
+// A token read that finds nothing leaves the field as it was; a longer token is cut to the field.
+int readTokenField(FILE *file, char *field, int size) {
+    char read[PATH_FIELD_SIZE];
+    if (size > PATH_FIELD_SIZE || !readToken(file, read, size)) return 0;
+    memcpy(field, read, strlen(read) + 1);
+    return 1;
+}
+
 void readShortField(FILE *file, Sint16 *field) {
     int value;
     if (readInt(file, &value) != READ_INT_NONE) *field = (Sint16)(Uint16)(value & 0xFFFF);
@@ -68,7 +77,8 @@ Tile *appendTile(Tile **tail, Level *level) {
 
 // Reads integers into tile records until one does not read. 0, or 1 when a tile could not be
 // allocated.
-int readTiles(FILE *file, Level *level) {
+int readTiles(TokenReader *reader, Level *level) {
+    FILE *file = reader->file;
     Tile *tail = nullptr;
     Tile *tile = nullptr;
     int value;
@@ -92,7 +102,13 @@ int readTiles(FILE *file, Level *level) {
             if (tile->kind == TILE_CUSTOM) {
                 // A custom graphic carries its id and image path here, outside the field count.
                 readInt(file, &tile->customGraphicId);
-                readToken(file, tile->customImagePath, sizeof tile->customImagePath);
+                // The path is a token like the markers: a marker missing after the last tile is
+                // reported with the path of the last custom tile.
+                if (readTokenField(file, tile->customImagePath, sizeof tile->customImagePath)) {
+                    size_t length = strnlen(tile->customImagePath, sizeof reader->token - 1);
+                    memcpy(reader->token, tile->customImagePath, length);
+                    reader->token[length] = '\0';
+                }
                 tile->loadCustomGraphic();
             }
             break;
@@ -153,7 +169,7 @@ int readLevel(TokenReader *reader, Level *level) {
     readShortField(file, &level->playerStart.y);
     if (expectMarker(reader, "Map_Tile_Cords:", "Could not read level tile starting name marker, %s\n"))
         return LEVEL_MARKER_MISMATCH;
-    if (readTiles(file, level)) {
+    if (readTiles(reader, level)) {
         puts("Could not allocate a tile");
         return LEVEL_MARKER_MISMATCH;
     }
