@@ -154,4 +154,18 @@ TEST_F(Text, AnInvalidFontEndsTheProgramThroughShutdown) {
     EXPECT_EXIT(drawText("x", 0, 0, gScreen, &gColorWhite, -1), ::testing::ExitedWithCode(1), "");
 }
 
+TEST_F(Text, AFailedTextLeavesOnlyTheShutdownLinesOnStandardOutput) {
+    TempDir dir;
+    // The reason goes to the error stream; the console shows the shutdown and nothing else.
+    EXPECT_EXIT(
+        {
+            if (!freopen("console.txt", "w", stdout)) exit(2);
+            drawText("x", 0, 0, gScreen, &gColorWhite, 3);
+        },
+        ::testing::ExitedWithCode(1), "Invalid font 3");
+    EXPECT_EQ(readFile("console.txt"),
+              "Shutting down\nsaving options\nFreeing images\nClosing joystick\nClosing font\nQuitting SDL\n"
+              "Shutdown complete\n");
+}
+
 }  // namespace

@@ -89,14 +89,15 @@ void drawRectOutline(int x, int y, int w, int h, int size, const SDL_Color *colo
 int drawText(const char *text, int x, int y, SDL_Surface *target, const SDL_Color *colour, int font) {
     TTF_Font *handle = fontFor(font);
     if (!handle) {
-        printf("Invalid font %d\n", font);
+        // Standard output carries only the game's own lines; the reason goes to the error stream.
+        fprintf(stderr, "Invalid font %d\n", font);
         return failText();
     }
     // An empty text has nothing to show; the font renderer would report it as a failure.
     if (!text || text[0] == '\0') return 0;
     SDL_Surface *rendered = TTF_RenderText_Solid(handle, text, *colour);
     if (!rendered) {
-        printf("Could not render text %s\n", text);
+        fprintf(stderr, "Could not render text %s\n", text);
         return failText();
     }
     SDL_Rect where = {(Sint16)x, (Sint16)y, 0, 0};
