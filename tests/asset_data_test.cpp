@@ -360,6 +360,8 @@ TEST(AssetData, FontsFitTheLayout) {
     TTF_Font *arial = TTF_OpenFont((GAME_DIR + "/fonts/Arial.ttf").c_str(), 11);
     ASSERT_NE(neuropol, nullptr);
     ASSERT_NE(arial, nullptr);
+    TTF_SetFontHinting(neuropol, TTF_HINTING_MONO);  // as the game renders them
+    TTF_SetFontHinting(arial, TTF_HINTING_MONO);
     // Rows are 15-px highlight bands at a 20-px pitch; menu words end inside an 85-px plate.
     EXPECT_LE(TTF_FontHeight(neuropol), 15);
     int w = 0, h = 0;

@@ -57,6 +57,10 @@ void openTestFonts() {
     gFontNeuropol = TTF_OpenFont("/usr/share/fonts/truetype/play/Play-Regular.ttf", 12);
     gFontArial11 = TTF_OpenFont("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", 11);
     gFontArial12 = TTF_OpenFont("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", 12);
+    // As the game's loader sets them.
+    TTF_SetFontHinting(gFontNeuropol, TTF_HINTING_MONO);
+    TTF_SetFontHinting(gFontArial11, TTF_HINTING_MONO);
+    TTF_SetFontHinting(gFontArial12, TTF_HINTING_MONO);
 }
 
 SDL_Surface *makeScreenSurface(int w, int h) {

@@ -269,6 +269,11 @@ int loadAssets() {
     if (!gFontArial11) return ASSET_FONT_FAILED;
     gFontArial12 = TTF_OpenFont("./fonts/Arial.ttf", ARIAL_LARGE_POINTS);
     if (!gFontArial12) return ASSET_FONT_FAILED;
+    // Text is rendered in one solid colour without blending; FreeType's monochrome hinting is
+    // made for exactly that and keeps letters of small sizes evenly spaced.
+    TTF_SetFontHinting(gFontNeuropol, TTF_HINTING_MONO);
+    TTF_SetFontHinting(gFontArial11, TTF_HINTING_MONO);
+    TTF_SetFontHinting(gFontArial12, TTF_HINTING_MONO);
     puts("Font images loaded.");
 
     showProgress(PROGRESS_START, "Loading Images");
