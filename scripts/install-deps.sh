@@ -10,7 +10,7 @@ packages=(
   fonts-liberation fonts-play
   googletest libgtest-dev
   clang libclang-rt-dev
-  xvfb xdotool x11-apps
+  xvfb xauth xdotool x11-apps
 )
 
 missing=()
