@@ -184,28 +184,17 @@ void drawEffects() {
     const float radius[] = {5.0f, 8.0f, 9.5f, 9.5f, 9.0f};
     const float heat[] = {1.6f, 1.25f, 0.9f, 0.4f, 0.16f};
     const float holes[] = {0.0f, 0.0f, 0.0f, 0.3f, 0.48f};
-    for (int k = 0; k < 5; ++k) {
-        std::string path = "textures/units/effects/explosion" + std::to_string(k + 1) + ".png";
-        addImage(path.c_str(), fireball(20, radius[k], heat[k], holes[k], 0xE0 + k), KEYED, section);
-    }
-    for (int k = 0; k < 3; ++k) {
-        std::string path = "textures/units/effects/smoke" + std::to_string(k + 1) + ".png";
-        addImage(path.c_str(), plasmaSmoke(k), KEYED, section);
-    }
-    for (int k = 0; k < 5; ++k) {
-        std::string path = "textures/units/effects/sTrail" + std::to_string(k + 1) + ".png";
-        addImage(path.c_str(), trailFrame(k), KEYED, section);
-    }
-    for (int k = 0; k < 4; ++k) {
-        std::string path = "textures/units/effects/hRegen" + std::to_string(k + 1) + ".png";
-        addImage(path.c_str(), regenFrame(k), KEYED, section);
-    }
-    for (int k = 0; k < 4; ++k) {
-        std::string path = "textures/units/effects/bRegen" + std::to_string(k + 1) + ".png";
-        addImage(path.c_str(), repairFrame(k), KEYED, section);
-    }
-    for (int k = 0; k < 4; ++k) {
-        std::string path = "textures/units/effects/spawn" + std::to_string(k + 1) + ".png";
-        addImage(path.c_str(), spawnFrame(k), KEYED, section);
-    }
+    // Every effect is a numbered set of frames, "<name>1.png" onwards.
+    auto addFrames = [&](const char *name, int count, auto frameImage) {
+        for (int k = 0; k < count; ++k) {
+            std::string path = std::string("textures/units/effects/") + name + std::to_string(k + 1) + ".png";
+            addImage(path.c_str(), frameImage(k), KEYED, section);
+        }
+    };
+    addFrames("explosion", 5, [&](int k) { return fireball(20, radius[k], heat[k], holes[k], 0xE0 + k); });
+    addFrames("smoke", 3, plasmaSmoke);
+    addFrames("sTrail", 5, trailFrame);
+    addFrames("hRegen", 4, regenFrame);
+    addFrames("bRegen", 4, repairFrame);
+    addFrames("spawn", 4, spawnFrame);
 }
