@@ -2,6 +2,7 @@
 # Starts the real game binary in a copy of the complete game folder under a virtual X display
 # and checks that every loader runs and the game reaches its menu and shuts down cleanly.
 set -euo pipefail
+source "$(dirname "$0")/lib/run_game.sh"
 game_dir=$1
 binary=$2
 
@@ -12,12 +13,7 @@ cp "$binary" "$work/game/tollmarsh"
 rm -f "$work/game/config.txt"
 
 cd "$work/game"
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}  # X and D-Bus client libraries leak at exit
-status=0
-SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} timeout 60 xvfb-run -a ./tollmarsh > "$work/out.txt" 2> "$work/err.txt" || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "exit status $status"; cat "$work/out.txt" "$work/err.txt"; exit 1
-fi
+run_game "$work/out.txt" "$work/err.txt"
 
 expected='Tollmarsh Start:
 loading config

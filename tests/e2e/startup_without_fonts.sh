@@ -3,6 +3,7 @@
 # X display, and checks that it announces each start-up step, stops at the font loader, shuts
 # down cleanly and writes its settings file back in the ten-line form.
 set -euo pipefail
+source "$(dirname "$0")/lib/run_game.sh"
 game_dir=$1
 binary=$2
 
@@ -17,15 +18,7 @@ cp "$binary" "$work/game/tollmarsh"
 printf 'SDL: 0\nDebug: 0\n' > "$work/game/config.txt"
 
 cd "$work/game"
-# Under AddressSanitizer the X and D-Bus client libraries report leaks of their own at exit;
-# memory errors in the game are still caught.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-status=0
-# A machine without a sound card gets SDL's silent audio driver, as the game needs audio to start.
-SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} timeout 60 xvfb-run -a ./tollmarsh > "$work/out.txt" 2> "$work/err.txt" || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "exit status $status"; cat "$work/out.txt" "$work/err.txt"; exit 1
-fi
+run_game "$work/out.txt" "$work/err.txt"
 
 expected='Tollmarsh Start:
 loading config
