@@ -3,6 +3,8 @@
 
 #include <SDL_mixer.h>
 
+#include <type_traits>
+
 const int MAX_SOUNDS = 7;
 const int VOLUME_MAX = 100;
 
@@ -23,6 +25,8 @@ struct SoundQueueEntry {
     SoundQueueEntry *next;  // the entry pushed before this one
     SoundQueueEntry *prev;  // the entry pushed after it; NULL at the head
 };
+
+static_assert(std::is_trivial_v<SoundQueueEntry>);  // allocated zero-filled with calloc
 
 extern SoundQueueEntry *gSoundQueue;
 
