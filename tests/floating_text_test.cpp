@@ -28,13 +28,7 @@ TEST_F(FloatingTexts, AreAppendedWithTheirFields) {
     addFloatingText(5, 21, "-200", 1000, &gColorBrightGreen, FONT_ARIAL_11);
     addFloatingText(0, 100, "second", 2000, &gColorBlack, FONT_NEUROPOL_12);
     FloatingText *first = gFloatingTexts;
-    ASSERT_NE(nullptr, first);
-    EXPECT_STREQ("-200", first->text);
-    EXPECT_EQ(5, first->x);
-    EXPECT_EQ(21, first->y);
-    EXPECT_EQ(1000u, first->durationMs);
-    EXPECT_EQ(&gColorBrightGreen, first->colour);
-    EXPECT_EQ(FONT_ARIAL_11, first->font);
+    expectFloatingText(first, "-200", 5, 21, 1000, &gColorBrightGreen, FONT_ARIAL_11);
     EXPECT_LE(SDL_GetTicks() - first->startTicks, 100u);
     ASSERT_NE(nullptr, first->next);
     EXPECT_STREQ("second", first->next->text);
@@ -80,13 +74,7 @@ TEST_F(FloatingTexts, TheVolumeTextShowsBrieflyWhereTheVolumeBoxStands) {
     addVolumeFloatingText();
     gSettings = saved;
     FloatingText *on = gFloatingTexts;
-    ASSERT_NE(nullptr, on);
-    EXPECT_STREQ("Volume 40", on->text);
-    EXPECT_EQ(5, on->x);
-    EXPECT_EQ(200, on->y);
-    EXPECT_EQ(50u, on->durationMs);
-    EXPECT_EQ(&gColorBrightGreen, on->colour);
-    EXPECT_EQ(FONT_ARIAL_11, on->font);
+    expectFloatingText(on, "Volume 40", 5, 200, 50, &gColorBrightGreen, FONT_ARIAL_11);
     ASSERT_NE(nullptr, on->next);
     EXPECT_STREQ("Muted", on->next->text);
 }

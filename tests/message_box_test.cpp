@@ -126,14 +126,8 @@ TEST_F(MessageBoxes, ABoxWithoutItsImageIsReportedAsAFloatingText) {
         SCOPED_TRACE(style);
         EXPECT_EQ(nullptr, showMessageBox("lost", 1000, &gColorDarkGreen, style));
         EXPECT_EQ(nullptr, gMessageBoxes);
-        FloatingText *notice = gFloatingTexts;
-        ASSERT_NE(nullptr, notice);
-        EXPECT_STREQ("ERROR: message box image is null", notice->text);
-        EXPECT_EQ(0, notice->x);
-        EXPECT_EQ(100, notice->y);
-        EXPECT_EQ(2000u, notice->durationMs);
-        EXPECT_EQ(&gColorBlack, notice->colour);
-        EXPECT_EQ(FONT_NEUROPOL_12, notice->font);
+        expectFloatingText(gFloatingTexts, "ERROR: message box image is null", 0, 100, 2000, &gColorBlack,
+                           FONT_NEUROPOL_12);
         freeFloatingTexts(&gFloatingTexts);
     }
 }

@@ -2,6 +2,8 @@
 // folder's files, for the tests of the screens, dialogs and loaders.
 #pragma once
 
+#include "render/floating_text.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -199,4 +201,16 @@ inline void writeTestWav(const std::string &path) {
     u32(dataBytes);
     fwrite(data.data(), 2, samples, out);
     fclose(out);
+}
+
+// Checks every field a caller gives a floating text.
+inline void expectFloatingText(const FloatingText *text, const char *words, int x, int y, Uint32 durationMs,
+                               const SDL_Color *colour, int font) {
+    ASSERT_NE(nullptr, text);
+    EXPECT_STREQ(words, text->text);
+    EXPECT_EQ(x, text->x);
+    EXPECT_EQ(y, text->y);
+    EXPECT_EQ(durationMs, text->durationMs);
+    EXPECT_EQ(colour, text->colour);
+    EXPECT_EQ(font, text->font);
 }
