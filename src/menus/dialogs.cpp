@@ -5,6 +5,7 @@
 
 #include "menus/screen_loop.h"
 #include "platform/console.h"
+#include "render/camera.h"
 #include "shell/draw.h"
 #include "shell/startup.h"
 
@@ -64,16 +65,10 @@ SDL_Surface *makePanel(const int *buttonXs, int buttons) {
 // the dialog then draws over whatever the screen shows.
 SDL_Surface *snapshotScreen() { return SDL_ConvertSurface(gScreen, gScreen->format, 0); }
 
-void blitAtPoint(SDL_Surface *image, int x, int y) {
-    if (!image) return;
-    SDL_Rect where = {(Sint16)x, (Sint16)y, 0, 0};
-    SDL_BlitSurface(image, nullptr, gScreen, &where);
-}
-
 // Snapshot (if any), panel, its outline and the outline of the selected button.
 void drawFrame(SDL_Surface *snapshot, SDL_Surface *panel, int selectedButtonX) {
-    blitAtPoint(snapshot, 0, 0);
-    blitAtPoint(panel, PANEL_X, PANEL_Y);
+    blitAt(0, 0, snapshot, gScreen, nullptr);
+    blitAt(PANEL_X, PANEL_Y, panel, gScreen, nullptr);
     drawRectOutline(PANEL_X, PANEL_Y, PANEL_OUTLINE_W, PANEL_H, 1, &gColorBrightGreen);
     drawRectOutline(selectedButtonX, BUTTON_Y, BUTTON_W, BUTTON_H, 1, &gColorBrightGreen);
 }
@@ -104,8 +99,10 @@ int confirmYesNo(const char *question) {
         }
         clearEventButton();
         int done = 0;
+        int polled = 0;
         // Every pending event is taken: a LEFT or RIGHT queued behind B still changes the answer.
         while (consolePollEvent(&gEvent)) {
+            polled = 1;
             if (gEvent.type != SDL_JOYBUTTONDOWN) continue;
             switch (gEvent.jbutton.button) {
             case BUTTON_RIGHT:
@@ -127,6 +124,7 @@ int confirmYesNo(const char *question) {
             freeSurfaces(snapshot, panel);
             return answer;
         }
+        if (!polled) consoleIdle();
     }
 }
 
@@ -153,7 +151,7 @@ char *enterName(const char *prompt) {
         }
         // The record keeps its type between events; the cleared button makes each press act once.
         clearEventButton();
-        consolePollEvent(&gEvent);
+        consolePollMenuEvent(&gEvent);
         if (gEvent.type != SDL_JOYBUTTONDOWN) continue;
         switch (gEvent.jbutton.button) {
         case BUTTON_UP:
@@ -199,7 +197,7 @@ int showModalMessage(const char *text) {
     SDL_Flip(gScreen);
     do {
         clearEventButton();
-        consolePollEvent(&gEvent);
+        consolePollMenuEvent(&gEvent);
     } while (!isPress(BUTTON_B));
     freeSurfaces(nullptr, panel);
     return 0;

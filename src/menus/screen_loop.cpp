@@ -7,6 +7,7 @@
 #include "shell/assets.h"
 #include "shell/sound.h"
 #include "shell/startup.h"
+#include "shell/ticks.h"
 
 SDL_Event gEvent;
 
@@ -71,7 +72,7 @@ int ScreenLoop::present(const SDL_Rect *rect, HighlightPair pair) {
 }
 
 int ScreenLoop::nextPress() {
-    consolePollEvent(&gEvent);
+    consolePollMenuEvent(&gEvent);
     pollVolumeButtons();
     return takePress();
 }
@@ -84,7 +85,7 @@ int ScreenLoop::takePress() {
     }
     if (gEvent.type == SDL_JOYBUTTONUP) {
         // The record keeps the release until the next event: an idle screen polls ten times a second.
-        SDL_Delay(RELEASE_WAIT_MS);
+        sleepTicks(RELEASE_WAIT_MS);
         latch = 0;
     }
     return NO_PRESS;

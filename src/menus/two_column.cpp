@@ -4,29 +4,22 @@
 #include "shell/assets.h"
 #include "shell/draw.h"
 #include "shell/startup.h"
+#include "shell/ticks.h"
+#include "render/camera.h"
 
 int gMenuItemY[LEFT_ITEMS_MAX] = {69, 109, 150, 191};
 int gMenuHighlightTop = 61;
 
 namespace {
 
-void blitAtPoint(SDL_Surface *image, int x, int y) {
-    if (!image) return;
-    SDL_Rect where = {(Sint16)x, (Sint16)y, 0, 0};
-    SDL_BlitSurface(image, nullptr, gScreen, &where);
-}
-
-// The slides wait by reading the tick count, without sleeping, as the console's timer is coarse.
-void waitSince(Uint32 start, Uint32 ms) {
-    while (SDL_GetTicks() - start < ms) {
-    }
-}
+void blitAtPoint(SDL_Surface *image, int x, int y) { blitAt((Sint16)x, (Sint16)y, image, gScreen, nullptr); }
 
 void slideFrame(int x) {
-    Uint32 start = SDL_GetTicks();
+    Uint32 start = tickCount();
     blitAtPoint(gMenuBackground, 0, 0);
     blitAtPoint(gMessageBoxImages[0], x, PANEL_Y);
-    waitSince(start, PANEL_SLIDE_FRAME_MS);
+    // The slides wait by reading the tick count, without sleeping, as the console's timer is coarse.
+    spinUntil(start, PANEL_SLIDE_FRAME_MS);
     SDL_Flip(gScreen);
 }
 

@@ -122,8 +122,7 @@ void drawPathNodes(const PathNode *head) {
     if (!gBeamImage) return;
     for (const PathNode *node = head; node; node = node->next) {
         if (rectsDisjoint(&node->rect, &gCamera)) continue;
-        SDL_Rect at = {(Sint16)(node->rect.x - gCamera.x), (Sint16)(node->rect.y - gCamera.y), 0, 0};
-        SDL_BlitSurface(gBeamImage, nullptr, gScreen, &at);
+        blitAt((Sint16)(node->rect.x - gCamera.x), (Sint16)(node->rect.y - gCamera.y), gBeamImage, gScreen, nullptr);
     }
 }
 

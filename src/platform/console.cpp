@@ -2,9 +2,11 @@
 #include "platform/console.h"
 
 #include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
 
 #include "shell/startup.h"
+#include "shell/ticks.h"
 
 extern SDL_Joystick *gJoystick;
 
@@ -21,6 +23,12 @@ int gArrowStick = -1;  // the stick button the arrows currently press, -1 none
 // One key event can turn into two button events (release the old direction, press the new
 // one), so the second waits here for the next poll.
 const int PENDING_MAX = 8;
+
+// Joystick-0 buttons held by presses that reached the game as events (a real joystick, or
+// presses a test or tool queued), so that queued presses also read as held.
+int gEventHeld[BUTTON_COUNT];
+
+const Uint32 IDLE_REST_MS = 1;
 SDL_Event gPending[PENDING_MAX];
 int gPendingCount = 0;
 
@@ -136,6 +144,12 @@ int consolePollEvent(SDL_Event *event) {
             if (consoleButtonForKey(raw.key.keysym.sym) >= 0) continue;  // a stick key that changed nothing
             *event = raw;
             return 1;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            if (raw.jbutton.which == 0 && raw.jbutton.button < BUTTON_COUNT)
+                gEventHeld[raw.jbutton.button] = raw.type == SDL_JOYBUTTONDOWN;
+            *event = raw;
+            return 1;
         default:
             *event = raw;
             return 1;
@@ -144,8 +158,21 @@ int consolePollEvent(SDL_Event *event) {
     return 0;
 }
 
+void consoleIdle() {
+#ifndef TOLLMARSH_CONSOLE
+    sleepTicks(IDLE_REST_MS);
+#endif
+}
+
+int consolePollMenuEvent(SDL_Event *event) {
+    if (consolePollEvent(event)) return 1;
+    consoleIdle();
+    return 0;
+}
+
 int consoleButtonHeld(int button) {
     if (button < 0 || button >= BUTTON_COUNT) return 0;
+    if (gEventHeld[button]) return 1;
     if (gJoystick && button < SDL_JoystickNumButtons(gJoystick) && SDL_JoystickGetButton(gJoystick, button))
         return 1;
     int numKeys = 0;
@@ -168,11 +195,13 @@ void consoleResetKeys() {
     gArrowsHeld = 0;
     gArrowStick = -1;
     gPendingCount = 0;
+    for (int &held : gEventHeld) held = 0;
 }
 
 void consoleHandOff() {
     // On a desktop there is no menu program to return to; the caller then simply ends.
     if (access(CONSOLE_MENU_PROGRAM, X_OK) != 0) return;
-    if (chdir(CONSOLE_MENU_DIR) != 0) return;
+    // As the console's own programs do: the menu program is started whatever chdir answered.
+    if (chdir(CONSOLE_MENU_DIR) != 0) perror("chdir");
     execl(CONSOLE_MENU_PROGRAM, CONSOLE_MENU_PROGRAM, (char *)NULL);
 }

@@ -34,8 +34,17 @@ const int BUTTON_COUNT = 19;
 int consolePollEvent(SDL_Event *event);
 
 // Used instead of SDL_JoystickGetButton(gJoystick, button): 1 while the real joystick's button or
-// a key mapped to it is held.
+// a key mapped to it is held, or while a joystick-0 press put in the event queue by a test or a
+// tool has been taken and not yet released.
 int consoleButtonHeld(int button);
+
+// What a screen, dialog or menu calls when it found no event pending: on a desktop it rests for
+// 1 ms (through the tick source) instead of keeping a processor core busy; a build for the
+// console itself keeps polling without a pause.
+void consoleIdle();
+
+// consolePollEvent, then consoleIdle when nothing was pending: the poll of the screen loops.
+int consolePollMenuEvent(SDL_Event *event);
 
 // Replaces the process with the console's menu program when it exists; returns otherwise.
 void consoleHandOff();
@@ -44,5 +53,6 @@ void consoleHandOff();
 // own direction; the diagonal made by two held arrows is worked out by the event layer.
 int consoleButtonForKey(SDLKey key);
 
-// Forgets the keyboard's stick state (for tests that feed events by hand).
+// Forgets the keyboard's stick state and the buttons held by queued presses (for tests that feed
+// events by hand).
 void consoleResetKeys();

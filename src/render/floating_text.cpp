@@ -6,6 +6,8 @@
 
 #include "shell/draw.h"
 #include "shell/startup.h"
+#include "shell/ticks.h"
+#include "render/camera.h"
 
 FloatingText *gFloatingTexts;
 
@@ -15,9 +17,15 @@ const float FADE_OPAQUE = 255.0f;  // alpha at which the overlay hides the snaps
 
 void fillBlack() { SDL_FillRect(gScreen, nullptr, SDL_MapRGB(gScreen->format, 0, 0, 0)); }
 
-void blitWhole(SDL_Surface *surface) {
-    SDL_Rect where = {0, 0, 0, 0};
-    SDL_BlitSurface(surface, nullptr, gScreen, &where);
+void blitWhole(SDL_Surface *surface) { blitAt(0, 0, surface, gScreen, nullptr); }
+
+// On the simulated clock nothing else moves the time during a fade, so each of its frames is
+// taken to last as long as a flip at 60 frames per second.
+const Uint32 SIMULATED_FADE_FRAME_MS = 16;
+
+void presentFadeFrame() {
+    SDL_Flip(gScreen);
+    if (simulatedClockInUse()) advanceSimulatedClock(SIMULATED_FADE_FRAME_MS);
 }
 
 }  // namespace
@@ -28,7 +36,7 @@ void addFloatingText(int x, int y, const char *text, int durationMs, const SDL_C
     floating->x = x;
     floating->y = y;
     floating->durationMs = (Uint32)durationMs;
-    floating->startTicks = SDL_GetTicks();
+    floating->startTicks = tickCount();
     floating->font = font;
     floating->colour = colour;
     snprintf(floating->text, sizeof floating->text, "%s", text ? text : "");
@@ -45,7 +53,7 @@ void drawFloatingTexts(FloatingText *head) {
 void expireFloatingTexts(FloatingText **head) {
     for (FloatingText **link = head; *link;) {
         FloatingText *floating = *link;
-        if (SDL_GetTicks() - floating->startTicks > floating->durationMs) {
+        if (tickCount() - floating->startTicks > floating->durationMs) {
             *link = floating->next;
             free(floating);
         } else {
@@ -73,24 +81,24 @@ void fadeToBlack(int rate, int holdMs) {
         // go straight to the black hold.
         fillBlack();
         SDL_Flip(gScreen);
-        SDL_Delay((Uint32)holdMs);
+        sleepTicks((Uint32)holdMs);
         if (snapshot) SDL_FreeSurface(snapshot);
         if (overlay) SDL_FreeSurface(overlay);
         return;
     }
     SDL_FillRect(overlay, nullptr, SDL_MapRGB(format, 0, 0, 0));
 
-    Uint32 last = SDL_GetTicks();
+    Uint32 last = tickCount();
     float alpha = 0.0f;
     for (;;) {
-        Uint32 now = SDL_GetTicks();
+        Uint32 now = tickCount();
         alpha += (float)((double)(now - last) * 0.001 * rate);
-        last = SDL_GetTicks();
+        last = tickCount();
         if (alpha >= FADE_OPAQUE) break;
         SDL_SetAlpha(overlay, SDL_SRCALPHA | SDL_RLEACCEL, (Uint8)(int)alpha);
         blitWhole(snapshot);
         blitWhole(overlay);
-        SDL_Flip(gScreen);
+        presentFadeFrame();
     }
     // The last frame keeps the last alpha set; then the screen goes fully black.
     blitWhole(snapshot);
@@ -98,7 +106,7 @@ void fadeToBlack(int rate, int holdMs) {
     SDL_Flip(gScreen);
     fillBlack();
     SDL_Flip(gScreen);
-    SDL_Delay((Uint32)holdMs);
+    sleepTicks((Uint32)holdMs);
     SDL_FreeSurface(snapshot);
     SDL_FreeSurface(overlay);
 }

@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include "game/clock.h"
+#include "render/camera.h"
 #include "render/floating_text.h"
 #include "shell/assets.h"
 #include "shell/draw.h"
@@ -123,8 +124,7 @@ void drawMessageBoxes(MessageBox *head) {
             box->lastFadeStep = gGameTime;
         }
         SDL_Rect src = box->src;
-        SDL_Rect where = {box->x, box->y, 0, 0};
-        SDL_BlitSurface(box->surface, &src, gScreen, &where);
+        blitAt(box->x, box->y, box->surface, gScreen, &src);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "shell/draw.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/ticks.h"
 
 Mix_Chunk *gSounds[MAX_SOUNDS];
 int gSoundCount;
@@ -119,10 +120,10 @@ void showVolumeLevel() {
     SDL_Flip(gScreen);
     // The wait counts as paused time so that the game clock stands still during it.
     if (gSettings.volumeShowRequest == 0) {
-        SDL_Delay(VOLUME_STEP_WAIT_MS);
+        sleepTicks(VOLUME_STEP_WAIT_MS);
         if (gLevelLoaded) gPausedTime += VOLUME_STEP_WAIT_MS;
     } else if (gSettings.volumeShowRequest == 1) {
-        SDL_Delay(VOLUME_MUTE_WAIT_MS);
+        sleepTicks(VOLUME_MUTE_WAIT_MS);
         if (gLevelLoaded) gPausedTime += VOLUME_MUTE_WAIT_MS;
         gSettings.volumeShowRequest = 0;
     }

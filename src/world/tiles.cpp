@@ -110,10 +110,7 @@ void drawTile(Tile *tile) {
     if (!image && tile->kind >= 0 && tile->kind < TILE_IMAGE_KINDS && tile->variant >= 0 &&
         tile->variant < TILE_IMAGE_VARIANTS)
         image = gTileImages[tile->kind][tile->variant];
-    if (image) {
-        SDL_Rect at = {(Sint16)sx, (Sint16)sy, 0, 0};
-        SDL_BlitSurface(image, nullptr, gScreen, &at);
-    }
+    blitAt((Sint16)sx, (Sint16)sy, image, gScreen, nullptr);
     if (tile->damageBarMs <= 0) return;
     // The bar's timer runs only while the tile is drawn; it shows this frame whatever is left.
     tile->damageBarMs -= (int)(gGameTime - tile->damageBarTime);
