@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/clock.h"
+#include "render/camera.h"
 #include "level_fixture.h"
 #include "shell/settings.h"
 #include "shell/ticks.h"
