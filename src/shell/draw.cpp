@@ -127,3 +127,15 @@ SDL_Rect *rectOfSurface(SDL_Rect *rect, const SDL_Surface *surface) {
     rect->h = (Uint16)surface->h;
     return rect;
 }
+
+namespace {
+
+int gPresentation = 1;
+
+}  // namespace
+
+void presentScreen() {
+    if (gPresentation && gScreen) presentScreen();
+}
+
+void setPresentation(int on) { gPresentation = on; }

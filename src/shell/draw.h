@@ -40,3 +40,9 @@ int drawTextf(const char *format, const int *intArg, const float *floatArg, cons
               SDL_Surface *target, const SDL_Color *colour, int font);
 
 SDL_Rect *rectOfSurface(SDL_Rect *rect, const SDL_Surface *surface);
+
+// Shows what was drawn on the screen (SDL_Flip). Every screen of the game presents through here,
+// so that the headless match runner, the benchmarks and the fuzz targets can draw every frame
+// without paying for its presentation.
+void presentScreen();
+void setPresentation(int on);
