@@ -16,6 +16,7 @@
 #include "shell/draw.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
+#include "units/unit.h"
 #include "world/level.h"
 
 SDL_Surface *gScreen;
@@ -66,6 +67,7 @@ int initGame() {
     if (code != 0) return code;
     code = loadSounds();
     if (code != 0) return code;
+    initUnitUpgradeTables();
     gGroundView = {0, 0, 320, 240};
     gCamera.w = 320;
     gCamera.h = 240;

@@ -5,15 +5,8 @@
 
 #include <type_traits>
 
+#include "units/spawner.h"  // SpawnerOrder, the values of a resupply record's order field
 #include "world/level.h"
-
-// Values of a resupply record's order field.
-enum SpawnerOrder {
-    ORDER_GUARD = 0,
-    ORDER_ATTACK_CITADEL = 1,
-    ORDER_ATTACK_PLAYER = 2,
-    ORDER_ATTACK_TILE = 3,
-};
 
 // One resupply record of the level file, kept as read until the units code registers spawners
 // itself (addSpawner). The units code replaces addLevelSpawner's body with addSpawner and the
