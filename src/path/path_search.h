@@ -70,6 +70,26 @@ void freeWaypointList(PathNode **head);
 
 // Operations that no path of the game calls: a depth-first search, a diagnostic Dijkstra search
 // over the id-edge list, and list helpers.
+
+// A doubly linked node holding a key and an item it does not own.
+struct ListNode {
+    int key;
+    void *item;
+    ListNode *next;
+    ListNode *prev;
+};
+static_assert(std::is_trivial_v<ListNode>);
+
+// A node settled by the diagnostic search, doubly linked in settling order.
+struct DistanceRecord {
+    int nodeId;
+    int spare;          // -1
+    int predecessorId;  // node it was reached from; -1 for none
+    DistanceRecord *next;
+    DistanceRecord *prev;
+};
+static_assert(std::is_trivial_v<DistanceRecord>);
+
 int searchPathDepthFirst(PathGraph *graph, PathNode *start, PathNode *goal);
 void releaseDepthSearchTrace();
 int findPathDijkstra(void *ignored, int startId, int goalId);
@@ -86,3 +106,5 @@ QueueItem *findMinDistanceItem(QueueItem *head);
 void removeQueueItem(QueueItem **head, QueueItem *item);
 void freeQueue(QueueItem *head);
 void freeQueueList2(QueueItem **head);
+ListNode *appendListNode(ListNode *list, int key, void *item);  // returns the head
+DistanceRecord *appendDistanceRecord(DistanceRecord **head, int nodeId, int spare, int predecessorId);

@@ -37,8 +37,12 @@ void teardownLevel() {
     if (gLevel.ground) SDL_FreeSurface(gLevel.ground);
     gLevel.ground = nullptr;
 
+    // The trace points into the graph, so it goes first; the requests are freed without reading
+    // their units.
+    releaseSearchTrace();
     clearPathGraph(&gPathGraph);
     freeNodeStates(&gNodeStates);
+    freePathRequests();
 
     // A tile's custom image belongs to the cache above.
     freeRecordList(&gTiles);
