@@ -494,7 +494,6 @@ namespace {
 struct BaseAction : Buildings {
     void SetUp() override {
         Buildings::SetUp();
-        openScreenAndAudio();
         flushEvents();
         gEvent = SDL_Event();
         gPlayer = createUnitForTeam(UNIT_TANK, 0, 1, {40, 40, 0, 0});
@@ -690,9 +689,12 @@ TEST_F(BaseAction, TheTimeInTheMenuIsNoGameTime) {
     Uint32 gameTime = gGameTime;
     Uint32 ticks = tickCount();
     Uint32 paused = gPausedTime;
-    // The menu waits, resting a simulated millisecond per empty poll, until X arrives.
+    // The menu waits, resting a simulated millisecond per empty poll, until X arrives. The timer
+    // thread is stopped again: no test after this one meets it.
+    SDL_InitSubSystem(SDL_INIT_TIMER);
     pushPressLater(BUTTON_X, 30);
     EXPECT_EQ(0, actOn(tileAt(1)));
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
     Uint32 spent = tickCount() - ticks;
     EXPECT_EQ(paused + spent, gPausedTime);
     updateGameClock();
