@@ -4,6 +4,7 @@
 #include "path/path_search.h"
 #include "render/floating_text.h"
 #include "shell/message_box.h"
+#include "world/building.h"
 #include "world/level.h"
 #include "world/level_seams.h"
 #include "world/tiles.h"
@@ -26,6 +27,8 @@ void freeRecordList(Record **head) {
 // The lists of buildings, units, bullets, effects, the path requests and the search trace are
 // freed here, in the order below, by the code that adds them.
 void teardownLevel() {
+    freeBuildings(&gBuildings);
+
     // Every slot goes back to free, including one whose image failed to load, so that a failed
     // id does not stay claimed in the next level.
     for (CustomGraphicSlot &slot : gCustomGraphics) {
