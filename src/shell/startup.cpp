@@ -12,6 +12,7 @@
 #include "menus/dialogs.h"
 #include "platform/console.h"
 #include "render/camera.h"
+#include "render/hud.h"
 #include "shell/assets.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
@@ -68,6 +69,7 @@ int initGame() {
     gGroundView = {0, 0, 320, 240};
     gCamera.w = 320;
     gCamera.h = 240;
+    initHud();
     return 0;
 }
 
