@@ -16,6 +16,19 @@
 #include "shell/ticks.h"
 #include "units/team.h"
 
+// The game folder's image at a path under "textures/", in the screen's format with magenta
+// see-through when asked, as start-up loads it; NULL when the file is missing.
+inline SDL_Surface *loadGameArt(const std::string &path, int colourKey = 1) {
+    std::string file = std::string(TOLLMARSH_GAME_DIR) + "/textures/" + path;
+    if (!std::filesystem::exists(file)) return nullptr;
+    SDL_Surface *loaded = IMG_Load(file.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface *image = SDL_DisplayFormat(loaded);
+    SDL_FreeSurface(loaded);
+    if (image && colourKey) SDL_SetColorKey(image, SDL_SRCCOLORKEY, SDL_MapRGB(image->format, 255, 0, 255));
+    return image;
+}
+
 // Tick count at which every world test starts.
 const Uint32 WORLD_TEST_START_TICKS = 100000;
 
@@ -95,14 +108,8 @@ struct WorldFixture : LevelFixture {
         bool known = false;
         for (SDL_Surface **filled : filledSlots) known = known || filled == slot;
         if (*slot && !known) return;  // a slot someone else owns
-        std::string file = std::string(TOLLMARSH_GAME_DIR) + "/textures/" + path;
-        if (!std::filesystem::exists(file)) return;
-        SDL_Surface *loaded = IMG_Load(file.c_str());
-        if (!loaded) return;
-        SDL_Surface *image = SDL_DisplayFormat(loaded);
-        SDL_FreeSurface(loaded);
+        SDL_Surface *image = loadGameArt(path, colourKey);
         if (!image) return;
-        if (colourKey) SDL_SetColorKey(image, SDL_SRCCOLORKEY, SDL_MapRGB(image->format, 255, 0, 255));
         if (*slot) SDL_FreeSurface(*slot);
         if (!known) filledSlots.push_back(slot);
         *slot = image;

@@ -3,6 +3,7 @@
 
 #include "path/path_search.h"
 #include "render/floating_text.h"
+#include "render/minimap.h"
 #include "shell/message_box.h"
 #include "world/level.h"
 #include "world/level_seams.h"
@@ -35,6 +36,7 @@ void teardownLevel() {
     }
 
     if (gLevel.ground) SDL_FreeSurface(gLevel.ground);
+    freeMiniMap();
     gLevel.ground = nullptr;
 
     clearPathGraph(&gPathGraph);
