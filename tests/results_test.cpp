@@ -230,8 +230,6 @@ TEST_F(Results, FirstWinOfTheLastLevelLeadsIntoTheFinalLevel) {
             EXPECT_STREQ("Level_Nine.map", gChosenLevelFile);
             EXPECT_EQ(1 + SPARE, left);
         }
-        gSettings.campaignMode = 1;
-        gSettings.cheat = 0;
     }
 }
 
