@@ -3,7 +3,11 @@
 // plain surface of the size our art has, default settings, fresh teams, and the simulated clock.
 #pragma once
 
+#include <filesystem>
+#include <string>
 #include <vector>
+
+#include <SDL_image.h>
 
 #include "game/clock.h"
 #include "render/camera.h"
@@ -11,6 +15,19 @@
 #include "shell/settings.h"
 #include "shell/ticks.h"
 #include "units/team.h"
+
+// The game folder's image at a path under "textures/", in the screen's format with magenta
+// see-through when asked, as start-up loads it; NULL when the file is missing.
+inline SDL_Surface *loadGameArt(const std::string &path, int colourKey = 1) {
+    std::string file = std::string(TOLLMARSH_GAME_DIR) + "/textures/" + path;
+    if (!std::filesystem::exists(file)) return nullptr;
+    SDL_Surface *loaded = IMG_Load(file.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface *image = SDL_DisplayFormat(loaded);
+    SDL_FreeSurface(loaded);
+    if (image && colourKey) SDL_SetColorKey(image, SDL_SRCCOLORKEY, SDL_MapRGB(image->format, 255, 0, 255));
+    return image;
+}
 
 // Tick count at which every world test starts.
 const Uint32 WORLD_TEST_START_TICKS = 100000;
@@ -83,6 +100,19 @@ struct WorldFixture : LevelFixture {
             for (SDL_Surface *&bar : pair) fill(&bar, 56, 22);
         fill(&gBuildBarImage, 320, 70);
         fill(&gPauseBox, 120, 110, 40, 60, 40);
+    }
+
+    // Puts the game folder's image (a path under "textures/") in the slot instead of the plain
+    // surface, for screenshots that show what a player sees; a missing file keeps the surface.
+    void useGameArt(SDL_Surface **slot, const std::string &path, int colourKey = 1) {
+        bool known = false;
+        for (SDL_Surface **filled : filledSlots) known = known || filled == slot;
+        if (*slot && !known) return;  // a slot someone else owns
+        SDL_Surface *image = loadGameArt(path, colourKey);
+        if (!image) return;
+        if (*slot) SDL_FreeSurface(*slot);
+        if (!known) filledSlots.push_back(slot);
+        *slot = image;
     }
 
     // Advances the simulated clock and takes the game time, as a frame of play does.

@@ -12,6 +12,7 @@
 #include "menus/dialogs.h"
 #include "platform/console.h"
 #include "render/camera.h"
+#include "render/hud.h"
 #include "shell/assets.h"
 #include "shell/draw.h"
 #include "shell/settings.h"
@@ -71,6 +72,7 @@ int initGame() {
     gGroundView = {0, 0, 320, 240};
     gCamera.w = 320;
     gCamera.h = 240;
+    initHud();
     return 0;
 }
 

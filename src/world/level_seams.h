@@ -30,14 +30,12 @@ int addLevelSpawner(int x, int y, int team, int unitType, int intervalMs, int co
 
 // Calls the level code makes into parts of the game that do not exist yet. Each pointer is
 // filled by the code that owns the operation; while it is NULL the call is skipped, so a level
-// loads and sets up without units, buildings, effects or a mini-map.
+// loads and sets up without units, buildings or effects.
 struct LevelSeams {
     // createUnitForTeam(UNIT_TANK, team, isPlayer, at): the two commander tanks of set-up.
     void (*createCommanderTank)(int team, int isPlayer, SDL_Rect at);
     // Gives the team the Citadel template's price, then buyBuilding(BUILDING_CITADEL, team, tile).
     void (*buyStartingCitadel)(int team, Tile *homeBase);
-    // buildMiniMap(level).
-    int (*buildMiniMap)(Level *level);
     // spawnExplosion(x, y, bursts, maxDelayMs).
     void (*spawnExplosion)(int x, int y, int bursts, int maxDelayMs);
     // Team::importantDestroyed of team grows by one.

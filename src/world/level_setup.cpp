@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "render/minimap.h"
 #include "shell/assets.h"
 #include "shell/message_box.h"
 #include "shell/startup.h"
@@ -178,7 +179,7 @@ int setupLevel(Level *level) {
     }
     puts("Completed sectors");
     puts("Creating miniMap");
-    if (gLevelSeams.buildMiniMap) gLevelSeams.buildMiniMap(level);
+    buildMiniMap(level);
     puts("Complete");
     showLoadingProgress(8);
     return failed ? SETUP_FAILED : SETUP_OK;

@@ -3,6 +3,7 @@
 
 #include "path/path_search.h"
 #include "render/floating_text.h"
+#include "render/minimap.h"
 #include "shell/message_box.h"
 #include "world/building.h"
 #include "world/level.h"
@@ -38,6 +39,7 @@ void teardownLevel() {
     }
 
     if (gLevel.ground) SDL_FreeSurface(gLevel.ground);
+    freeMiniMap();
     gLevel.ground = nullptr;
 
     // The trace points into the graph, so it goes first; the requests are freed without reading
