@@ -25,7 +25,9 @@ inline void freshProfile() {
     initProfile(&gProfile);
 }
 
-inline int isNameCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+inline int isNameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
 
 // Whatever a load took or refused: a name safe to put in a path, levels the tables and the map
 // can index, the built-in campaign untouched beyond its progress.

@@ -44,7 +44,12 @@ std::string zeroSlots(int count) {
     return text;
 }
 
-const char *const ABC_PROFILE = "ABC\n7\n1\n2\n3\n4\n5\n1\n100\n20\n3\n1\n600\n0\n";
+// A sound profile file under any name.
+std::string numbersAfterName(const char *name) {
+    return std::string(name) + "\n7\n1\n2\n3\n4\n5\n1\n100\n20\n3\n1\n600\n0\n";
+}
+
+const std::string ABC_PROFILE = numbersAfterName("ABC");
 const std::string ABC_CAMPAIGN = "2 1\n3\n2\n1\n4\n1\n0\n1\n0\n" + zeroSlots(7);
 const char *const ABC_CAMPAIGN_FILE = "save/ABCMain_Campaign.cap";
 
@@ -155,7 +160,6 @@ struct RefusedLoad {
     std::string message;
 };
 
-std::string numbersAfterName(const char *name) { return std::string(name) + "\n7\n1\n2\n3\n4\n5\n1\n100\n20\n3\n1\n600\n0\n"; }
 
 }  // namespace
 
@@ -169,7 +173,7 @@ TEST_F(Saves, DamagedOrHostileFilesLeaveProfileCampaignAndFilesAsTheyWere) {
     const RefusedLoad cases[] = {
         {"no such file", "NOPE.sav", nullptr, ABC_CAMPAIGN, NO_OBSTACLE, "Could not find save (NOPE.sav)."},
         {"a folder named x.sav", "x.sav", nullptr, ABC_CAMPAIGN, SAVE_IS_FOLDER, "Could not find save (x.sav)."},
-        {"path too long to build", longName, ABC_PROFILE, ABC_CAMPAIGN, NO_OBSTACLE,
+        {"path too long to build", longName, ABC_PROFILE.c_str(), ABC_CAMPAIGN, NO_OBSTACLE,
          "Could not find save (" + longName + ")."},
         {"empty file", "e.sav", "", ABC_CAMPAIGN, NO_OBSTACLE, "Could not read save (e.sav)."},
         {"name only", "e.sav", "ABC\n", ABC_CAMPAIGN, NO_OBSTACLE, "Could not read save (e.sav)."},
@@ -185,13 +189,13 @@ TEST_F(Saves, DamagedOrHostileFilesLeaveProfileCampaignAndFilesAsTheyWere) {
          "Bad name in save (e.sav)."},
         {"name with a dot", "e.sav", dotName.c_str(), ABC_CAMPAIGN, NO_OBSTACLE, "Bad name in save (e.sav)."},
         {"two-letter name", "e.sav", shortName.c_str(), ABC_CAMPAIGN, NO_OBSTACLE, "Bad name in save (e.sav)."},
-        {"campaign file empty", "ABC.sav", ABC_PROFILE, "", NO_OBSTACLE, "Could not read campaign to load."},
-        {"campaign number missing", "ABC.sav", ABC_PROFILE, "2 1\n3\n2\n" + zeroSlots(8) + "0\n0\n", NO_OBSTACLE,
-         "Could not read campaign to load."},
-        {"letters in the campaign", "ABC.sav", ABC_PROFILE, "2 1\nthree\n2\n" + zeroSlots(9), NO_OBSTACLE,
-         "Could not read campaign to load."},
-        {"campaign number beyond 32 bits", "ABC.sav", ABC_PROFILE, "2 1\n3\n2\n" + zeroSlots(8) + "0\n0\n4294967296\n",
+        {"campaign file empty", "ABC.sav", ABC_PROFILE.c_str(), "", NO_OBSTACLE, "Could not read campaign to load."},
+        {"campaign number missing", "ABC.sav", ABC_PROFILE.c_str(), "2 1\n3\n2\n" + zeroSlots(8) + "0\n0\n",
          NO_OBSTACLE, "Could not read campaign to load."},
+        {"letters in the campaign", "ABC.sav", ABC_PROFILE.c_str(), "2 1\nthree\n2\n" + zeroSlots(9), NO_OBSTACLE,
+         "Could not read campaign to load."},
+        {"campaign number beyond 32 bits", "ABC.sav", ABC_PROFILE.c_str(),
+         "2 1\n3\n2\n" + zeroSlots(8) + "0\n0\n4294967296\n", NO_OBSTACLE, "Could not read campaign to load."},
     };
     for (const RefusedLoad &c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,7 +305,7 @@ TEST_F(Saves, OutOfRangeLevelsAreBroughtIntoRangeWithAConsoleLine) {
         SCOPED_TRACE(c.name);
         initMainCampaign();
         writeFile("save/ABC.sav", std::string("ABC 7 ") + c.upgrades + " 1 100 20 3 1 600 1");
-        writeFile(ABC_CAMPAIGN_FILE, std::to_string(c.unlocked) + " -1\n7\n" + std::to_string(-9) + "\n" + zeroSlots(9));
+        writeFile(ABC_CAMPAIGN_FILE, std::to_string(c.unlocked) + " -1\n7\n-9\n" + zeroSlots(9));
         int result = -1;
         testing::internal::CaptureStdout();
         expectMessage("Loaded save.", [&] { result = loadSavedGame("ABC.sav"); });

@@ -87,7 +87,8 @@ TEST_F(HighScores, InsertPlacesTheCandidateBelowEqualScoresAndWritesTheTable) {
     };
     const Case cases[] = {
         {"zero never enters", FRESH, {"ZED", 0}, {}},
-        {"one enters a fresh table at the top", FRESH, {"ONE", 1}, {{"ONE", 1}, {"AAA", 0}, {"AAA", 0}, {"AAA", 0}, {"AAA", 0}}},
+        {"one enters a fresh table at the top", FRESH, {"ONE", 1},
+         {{"ONE", 1}, {"AAA", 0}, {"AAA", 0}, {"AAA", 0}, {"AAA", 0}}},
         {"a tie goes below the equal score", STEPS, {"NEW", 300},
          {{"ANN", 500}, {"BOB", 400}, {"CAT", 300}, {"NEW", 300}, {"DAN", 200}}},
         {"beating only the last replaces it", STEPS, {"NEW", 150},
@@ -179,8 +180,8 @@ TEST_F(HighScores, StartUpReadsADamagedTableAsFarAsItGoes) {
          {{"ZOE", 500}, {"BOB", 400}, {"CAT", 300}, {"DAN", 200}, {"EVE", 100}}, nullptr},
         {"score beyond 32 bits stops there", "ZOE 99999999999 YAN 5",
          {{"ZOE", 500}, {"BOB", 400}, {"CAT", 300}, {"DAN", 200}, {"EVE", 100}}, nullptr},
-        {"negative score keeps its bits", "ZOE -2", {{"ZOE", 4294967294u}, {"BOB", 400}, {"CAT", 300}, {"DAN", 200}, {"EVE", 100}},
-         nullptr},
+        {"negative score keeps its bits", "ZOE -2",
+         {{"ZOE", 4294967294u}, {"BOB", 400}, {"CAT", 300}, {"DAN", 200}, {"EVE", 100}}, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

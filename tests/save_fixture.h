@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -46,6 +47,9 @@ void expectMessage(const char *text, Call call) {
     pushPress(BUTTON_B);
     pushPress(BUTTON_B);
     call();
+    std::string shot = "message_";
+    for (const char *c = text; *c && shot.size() < 40; c++) shot += isalnum((unsigned char)*c) ? *c : '_';
+    saveScreenshotIfAsked(shot.c_str());
     EXPECT_TRUE(textDrawnAt(gScreen, 30, 105, text, FONT_NEUROPOL_12, gColorDarkGreen)) << "message: " << text;
     EXPECT_EQ(BUTTON_B, nextPendingPress()) << "more than one message for: " << text;
     EXPECT_EQ(-1, nextPendingPress());

@@ -106,7 +106,8 @@ int readProfile(FILE *file, PlayerProfile *profile) {
         if (readIntStrict(file, &number) != READ_INT_OK) return PROFILE_DAMAGED;
     snprintf(profile->name, sizeof profile->name, "%s", name);
     unpackProfile(numbers, profile);
-    if (gSelectedCampaign && numbers[NUMBER_CAMPAIGN_ID] == gSelectedCampaign->id) profile->campaign = gSelectedCampaign;
+    if (gSelectedCampaign && numbers[NUMBER_CAMPAIGN_ID] == gSelectedCampaign->id)
+        profile->campaign = gSelectedCampaign;
     return PROFILE_READ;
 }
 

@@ -53,7 +53,8 @@ void readTable(FILE *file) {
 int writeTable() {
     SaveReplacement replacement;
     if (!beginReplacement(&replacement, HIGH_SCORE_FILE)) return 0;
-    for (const HighScoreEntry &entry : gHighScores) fprintf(replacement.file, "%s\n%d\n", entry.name, (int)entry.score);
+    for (const HighScoreEntry &entry : gHighScores)
+        fprintf(replacement.file, "%.3s\n%d\n", entry.name, (int)entry.score);
     return finishWriting(&replacement) && commitReplacements(&replacement, 1);
 }
 
