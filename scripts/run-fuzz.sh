@@ -20,12 +20,13 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 passed=0
 failed=0
-for target in level_reader path_reader settings_reader; do
+for target in level_reader path_reader settings_reader profile_reader campaign_reader high_score_reader; do
   binary="$build/fuzz_$target"
   dict=()
   case "$target" in
     level_reader) dict=(-dict="$root/fuzz/level.dict") ;;
     settings_reader) dict=(-dict="$root/fuzz/settings.dict") ;;
+    profile_reader | campaign_reader | high_score_reader) dict=(-dict="$root/fuzz/save.dict") ;;
   esac
   regressions="$root/fuzz/regressions/$target"
   if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then

@@ -1,0 +1,39 @@
+// The files under "./save/": opened only when they are plain files, and replaced through a
+// temporary file so that a failed write never loses what was saved before.
+#pragma once
+
+#include <cstdio>
+
+const char *const SAVE_FOLDER = "./save/";
+const int SAVE_PATH_SIZE = 255;  // bytes with the terminating zero
+
+// snprintf into a path buffer of SAVE_PATH_SIZE bytes: 1 when the whole path fitted. A path that
+// did not fit must not be opened.
+int formatSavePath(char *path, const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+// Opens path for reading when it names a regular file, without ever blocking on a pipe. NULL
+// otherwise; errno is then ENOENT only when nothing at all is there.
+FILE *openRegularFile(const char *path);
+
+// One file being replaced: written under a temporary name in the same folder (a name without
+// ".sav" in it, so the load screen never lists it), renamed over the old file at the end.
+struct SaveReplacement {
+    char path[SAVE_PATH_SIZE];
+    char tempPath[SAVE_PATH_SIZE + 8];
+    FILE *file;  // open for writing between beginReplacement and finishWriting
+};
+
+// Creates the temporary file beside path: 1 when it is open for writing.
+int beginReplacement(SaveReplacement *replacement, const char *path);
+
+// Flushes the temporary file to the storage and closes it: 1 when every byte got there. On
+// failure the temporary file is removed.
+int finishWriting(SaveReplacement *replacement);
+
+// Closes and removes the temporary file, leaving the old file as it was.
+void abandonReplacement(SaveReplacement *replacement);
+
+// Renames the finished temporary files over their targets. Before the first rename every
+// target is checked (absent, or a regular file we may write), so a refused target leaves all
+// the old files in place: then 0, with every temporary file removed.
+int commitReplacements(SaveReplacement *replacements, int count);
