@@ -192,6 +192,23 @@ struct Builder {
         return addNode(p);
     }
 
+    // A node for a point p whose nearest node (index near, or -1) cannot be driven to. The scan
+    // runs row by row, so the unserved ground mostly lies to the right of and below p: the node
+    // goes as far that way as keeps p's drive to it clear and makes it p's nearest.
+    Point repairNode(Point p, int near) const {
+        long long limit = near >= 0 ? distanceSquared(p, nodes[near]) : (long long)1 << 40;
+        const int reach = level.spacing / 2;
+        const Point directions[] = {{1, 1}, {1, 0}, {0, 1}, {-1, 1}};
+        for (int step = reach; step >= COVERAGE_STEP; step -= COVERAGE_STEP)
+            for (const Point &d : directions) {
+                Point q = {p.x + d.x * step, p.y + d.y * step};
+                if (roomy.free(q) && distanceSquared(p, q) < limit && octilinearClear(tight, p, q) &&
+                    octilinearClear(tight, q, p))
+                    return q;
+            }
+        return p;
+    }
+
     // Points where a unit starts: the node stands on the point itself when there is room.
     int startNode(Point start, const std::string &what, const std::string &where) {
         if (roomy.free(start)) {
@@ -211,7 +228,8 @@ bool overlaps(const TileRecord &a, const TileRecord &b) {
 }
 
 // With avoidWater, slow water that no road bridges is kept off the graph too: the search
-// ignores costs, so a route through water would be taken as readily as a dry one.
+// ignores costs, so a route through water would be taken as readily as a dry one. Fords are the
+// crossings a level means to be waded, and stay open.
 void collectObstacles(const Level &level, bool avoidWater, std::vector<Rect> *obstacles, std::vector<Rect> *solids) {
     for (const TileRecord &t : level.tiles) {
         Rect r = {t.x, t.y, t.w, t.h, false};
@@ -221,7 +239,7 @@ void collectObstacles(const Level &level, bool avoidWater, std::vector<Rect> *ob
         // Bases become solid once built, and traffic over them holds construction back.
         if (solid || base) obstacles->push_back(r);
         if (solid) solids->push_back(r);
-        if (avoidWater && t.kind == 7 && !solid) {
+        if (avoidWater && t.kind == 7 && !solid && !t.ford) {
             bool bridged = false;
             for (const TileRecord &road : level.tiles)
                 if (road.kind == 6 && overlaps(road, t)) bridged = true;
@@ -309,7 +327,7 @@ bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater,
                     if (!b.roomy.free(p)) continue;
                     int n = b.nearestNode(p);
                     if (n >= 0 && octilinearClear(b.tight, p, b.nodes[n])) continue;
-                    b.addNode(p);
+                    b.addNode(b.repairNode(p, n));
                     added++;
                 }
             if (!added) break;
@@ -421,6 +439,7 @@ bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater,
 
     graph->nodes.clear();
     graph->edges.clear();
+    graph->wades = !avoidWater;
     for (int i = 0; i < n; i++) graph->nodes.push_back({i + 1, b.nodes[i]});
     for (int i = 0; i < n; i++) {
         std::vector<int> sorted = b.links[i];
@@ -432,6 +451,24 @@ bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater,
 }
 
 }  // namespace
+
+int unservedPoints(const Level &level, const Footprints &feet, const Graph &graph) {
+    std::vector<Rect> obstacles, solids;
+    collectObstacles(level, !graph.wades, &obstacles, &solids);
+    FreeGrid roomy = makeGrid(level.width, level.height, feet.unitW, feet.unitH, level.margin, obstacles);
+    FreeGrid tight = makeGrid(level.width, level.height, feet.unitW, feet.unitH, TIGHT_MARGIN, obstacles);
+    int unserved = 0;
+    for (int y = 0; y < roomy.h; y += COVERAGE_STEP)
+        for (int x = 0; x < roomy.w; x += COVERAGE_STEP) {
+            Point p = {x, y};
+            if (!roomy.free(p)) continue;
+            const PathNodeOut *nearest = nullptr;
+            for (const PathNodeOut &node : graph.nodes)
+                if (!nearest || distanceSquared(node.at, p) < distanceSquared(nearest->at, p)) nearest = &node;
+            if (!nearest || !octilinearClear(tight, p, nearest->at)) unserved++;
+        }
+    return unserved;
+}
 
 bool buildGraph(const Level &level, const Footprints &feet, Graph *graph, Diagnostics *diagnostics) {
     Diagnostics dry;

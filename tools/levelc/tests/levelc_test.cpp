@@ -1,11 +1,14 @@
 // The level compiler: its checks, its output, and its levels read back by the game's readers.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "../../tests/level_fixture.h"
@@ -150,6 +153,7 @@ TEST(Levelc, BrokenSourcesAreRefused) {
                            "................\n.###............\n.#.#...#........\n.###...#....~~..\n"),
                   "player 60 60", "player 300 300"),
          "of this home base"},
+        {"object on a base", replaced(f, "obj @13,1", "obj @11,7"), "base overlaps the tile at 440,280"},
         {"manual node inside a wall", replaced(f, "graph auto spacing=140 margin=16", "graph manual\nnode 285,100"), "not in open ground"},
     };
     for (const BrokenCase &c : cases) {
@@ -189,6 +193,138 @@ TEST(Levelc, WarningsDoNotStopTheBuild) {
     EXPECT_NE(all.find("attack-tile spawner with nothing to attack"), std::string::npos) << all;
     EXPECT_NE(all.find("enemy aircraft"), std::string::npos);
     EXPECT_NE(all.find("never runs out"), std::string::npos);
+
+    // Boulders beside a Citadel site and a wall beside the enemy start.
+    result = compile(replaced(replaced(FIXTURE, "\n.......#........\n", "\n....o..#........\n"),
+                              "\n................\n................\n................\n................\nend",
+                              "\n...............#\n................\n................\n................\nend"));
+    ASSERT_TRUE(result.ok()) << allErrors(result);
+    all.clear();
+    for (const std::string &w : result.diagnostics.warnings) all += w + "\n";
+    EXPECT_NE(all.find("solid tile at 160,80 within 80 px of a Citadel site"), std::string::npos) << all;
+    EXPECT_NE(all.find("the tile at 600,320 crowds the enemy start"), std::string::npos) << all;
+}
+
+// The first bytes of a PNG, as far as the size reader looks.
+std::string pngHeader(int w, int h) {
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    bytes += std::string("\0\0\0\x0dIHDR", 8);
+    for (int v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back((char)((v >> shift) & 0xFF));
+    return bytes + std::string(13, '\0');
+}
+
+// Tile avoidance reaches a solid tile's centre from within sqrt(2000) px: a tile whose corners lie
+// farther out can be met without a push, and the compiler says so.
+TEST(Levelc, SolidObjectsTooLargeToSteerAroundAreWarnedOf) {
+    TempDir dir;
+    mkdir("textures", 0755);
+    mkdir("textures/level", 0755);
+    mkdir("textures/level/custom", 0755);
+    const struct {
+        int w, h;
+        bool warned;
+    } cases[] = {{80, 40, false}, {60, 60, false}, {70, 70, true}, {100, 20, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        writeFile("textures/level/custom/radar.png", pngHeader(c.w, c.h));
+        levelc::CompileResult result = levelc::compileSource(FIXTURE, "fixture.lvl", dir.path);
+        ASSERT_TRUE(result.ok()) << allErrors(result);
+        std::string all;
+        for (const std::string &w : result.diagnostics.warnings) all += w + "\n";
+        EXPECT_EQ(all.find("too large for tile avoidance") != std::string::npos, c.warned) << all;
+    }
+}
+
+// A river of deep water with a crossing at its top and a road bridge over slow water lower down.
+std::string riverLevel(char crossing) {
+    std::string text = R"(file   River.map
+name   River
+win    1
+ground ./textures/level/base/grass.png
+cell   40
+size   grid
+player 60 200
+enemy  @14,9
+terrain:
+........w.......
+........w.......
+........w.......
+........C.......
+........C.......
+........C.......
+........w.......
+........w.......
+........w.......
+........~.......
+........~.......
+........~.......
+end
+overlay:
+................
+..1.............
+................
+................
+................
+................
+................
+................
+................
+................
+........=.......
+...........2....
+end
+sites:
+site 1 team=0
+site 2 team=1
+graph auto spacing=140 margin=16
+)";
+    for (char &c : text)
+        if (c == 'C') c = crossing;
+    return text;
+}
+
+// Where the graph's edges cross the river: the height (px) at which each crosses its middle.
+std::vector<int> riverCrossings(const levelc::Graph &graph) {
+    std::vector<int> heights;
+    const int middle = 8 * 40 + 20 - 10;  // the river's middle, for a 20 px body's corner
+    for (const levelc::PathEdgeOut &e : graph.edges) {
+        levelc::Point a = graph.nodes[e.from - 1].at, b = graph.nodes[e.to - 1].at;
+        if (a.x >= middle || b.x <= middle) continue;
+        heights.push_back(a.y + (b.y - a.y) * (middle - a.x) / (b.x - a.x));
+    }
+    return heights;
+}
+
+TEST(Levelc, PathsLeadThroughFordsButNotThroughOtherSlowWater) {
+    levelc::CompileResult ford = compile(riverLevel(','));
+    ASSERT_TRUE(ford.ok()) << allErrors(ford);
+    bool throughFord = false;
+    for (int y : riverCrossings(ford.graph)) throughFord |= y >= 120 && y + 20 <= 240;
+    EXPECT_TRUE(throughFord);
+
+    // Slow water that no road bridges stays off the graph while the bridge serves.
+    levelc::CompileResult slow = compile(riverLevel('~'));
+    ASSERT_TRUE(slow.ok()) << allErrors(slow);
+    EXPECT_FALSE(slow.graph.wades);
+    std::vector<int> crossings = riverCrossings(slow.graph);
+    ASSERT_FALSE(crossings.empty());
+    for (int y : crossings) EXPECT_TRUE(y >= 400 && y + 20 <= 440) << y;
+
+    // Deep water at the top too: the only way over is the bridge, and the level still compiles.
+    EXPECT_TRUE(compile(riverLevel('w')).ok());
+}
+
+TEST(Levelc, GraphsServeAllOpenGround) {
+    levelc::CompileResult result = compile(FIXTURE);
+    ASSERT_TRUE(result.ok()) << allErrors(result);
+    EXPECT_EQ(levelc::unservedPoints(result.level, result.footprints, result.graph), 0);
+    // One node in the top-left corner cannot serve the ground behind the wall and the pond.
+    levelc::Graph lonely = result.graph;
+    lonely.nodes.resize(1);
+    lonely.nodes[0].at = {0, 0};
+    lonely.edges.clear();
+    EXPECT_GT(levelc::unservedPoints(result.level, result.footprints, lonely), 0);
 }
 
 TEST(Levelc, PngSizesComeFromTheHeader) {
@@ -327,6 +463,32 @@ TEST(Levelc, CompiledLevelsReadBackThroughTheGame) {
             EXPECT_EQ(gLevel.winPoints, 0);
             EXPECT_EQ(countSpawners(), 3);
         }
+    }
+}
+
+// Every source compiles without a warning, into a graph of a size the search can afford whose
+// nearest node is drivable from anywhere on open ground.
+TEST(Levelc, EveryLevelSourceCompilesCleanly) {
+    const std::string folder = std::string(TOLLMARSH_SOURCE_DIR) + "/levels-src/";
+    DIR *dir = opendir(folder.c_str());
+    ASSERT_NE(dir, nullptr);
+    std::vector<std::string> sources;
+    while (struct dirent *entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".lvl") sources.push_back(name);
+    }
+    closedir(dir);
+    EXPECT_GE(sources.size(), 2u);
+    for (const std::string &name : sources) {
+        SCOPED_TRACE(name);
+        std::ifstream in(folder + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        levelc::CompileResult result = levelc::compileSource(text.str(), "levels-src/" + name, TOLLMARSH_GAME_DIR);
+        ASSERT_TRUE(result.ok()) << allErrors(result);
+        for (const std::string &warning : result.diagnostics.warnings) ADD_FAILURE() << warning;
+        EXPECT_LE(result.graph.nodes.size(), 250u);
+        EXPECT_EQ(levelc::unservedPoints(result.level, result.footprints, result.graph), 0);
     }
 }
 
