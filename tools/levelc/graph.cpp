@@ -19,6 +19,8 @@ const int COVERAGE_STEP = 20;       // px between the points whose nearest node 
 const int FILL_STEP = 20;           // px between the candidates of the open-ground fill
 const int MAX_REPAIR_PASSES = 6;
 const double CORNER_SPACING = 0.7;  // of the spacing: corner nodes lie this far apart at least
+const int MAX_DOOR = 160;           // px: a gap between two obstacles this wide or narrower is a door
+const int DOOR_STEP = 4;            // px: how far a door's mouth moves at a time to find open ground
 const int SPACIOUS_EXTRA = 12;      // px beyond the margin that a target's node prefers
 const int TIGHT_MARGIN = 4;         // px of room a unit needs to slide past an obstacle's corner
 const double COLLINEAR_SLACK = 1.08;  // a detour this much longer than the direct edge makes it redundant
@@ -299,6 +301,51 @@ bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater,
     if (!diagnostics->errors.empty()) return false;
 
     if (level.graphAuto) {
+        // Doors: a node before and after every narrow gap between two obstacles that a unit can
+        // drive straight through, so that paths lead through passes and gates rather than past
+        // them (an edge along a wall's face would otherwise cut every way through).
+        for (const Rect &a : obstacles)
+            for (const Rect &o : obstacles) {
+                if (a.wet || o.wet) continue;
+                int gapY = o.y - (a.y + a.h), gapX = o.x - (a.x + a.w);
+                int fromX = std::max(a.x, o.x), toX = std::min(a.x + a.w, o.x + o.w);
+                int fromY = std::max(a.y, o.y), toY = std::min(a.y + a.h, o.y + o.h);
+                Point mouths[2], outward, across;  // across: from a mouth to either side along the gap
+                if (gapY > 0 && gapY <= MAX_DOOR && toX > fromX) {
+                    int y = a.y + a.h + gapY / 2 - feet.unitH / 2;
+                    mouths[0] = {fromX - feet.unitW - level.margin, y};
+                    mouths[1] = {toX + level.margin, y};
+                    outward = {1, 0};
+                    across = {0, gapY};
+                } else if (gapX > 0 && gapX <= MAX_DOOR && toY > fromY) {
+                    int x = a.x + a.w + gapX / 2 - feet.unitW / 2;
+                    mouths[0] = {x, fromY - feet.unitH - level.margin};
+                    mouths[1] = {x, toY + level.margin};
+                    outward = {0, 1};
+                    across = {gapX, 0};
+                } else {
+                    continue;
+                }
+                // Each mouth moves out of the gap (through a thick wall's pass, past a bank's
+                // bend) until the ground opens on both sides; the level's edge counts as open.
+                auto openAt = [&](int x, int y) {
+                    return b.roomy.free(std::clamp(x, 0, b.roomy.w - 1), std::clamp(y, 0, b.roomy.h - 1));
+                };
+                bool open = true;
+                for (int side = 0; side < 2 && open; side++) {
+                    Point &m = mouths[side];
+                    int sign = side ? 1 : -1, moved = 0;
+                    while (b.roomy.free(m) &&
+                           !(openAt(m.x - across.x, m.y - across.y) && openAt(m.x + across.x, m.y + across.y))) {
+                        m = {m.x + sign * outward.x * DOOR_STEP, m.y + sign * outward.y * DOOR_STEP};
+                        if ((moved += DOOR_STEP) > MAX_DOOR) break;
+                    }
+                    open = b.roomy.free(m) && moved <= MAX_DOOR;
+                }
+                if (!open || !segmentClear(b.roomy, mouths[0], mouths[1])) continue;
+                for (const Point &m : mouths)
+                    if (b.nodeNear(m, MERGE_RADIUS) < 0) b.addNode(m);
+            }
         // Junctions: the outer corners of every obstacle, grown by the unit and its margin.
         for (const Rect &o : obstacles) {
             if (o.wet) continue;

@@ -315,6 +315,26 @@ TEST(Levelc, PathsLeadThroughFordsButNotThroughOtherSlowWater) {
     EXPECT_TRUE(compile(riverLevel('w')).ok());
 }
 
+// A wall with two gates: paths lead through both, not only through the one the level needs to be
+// connected, so that units take the gate on their side.
+TEST(Levelc, PathsLeadThroughEveryGate) {
+    std::string text = riverLevel('.');
+    std::string rows;  // a wall down the middle with gates at rows 3-4 and 9-10
+    for (int r = 0; r < 12; r++) rows += std::string("........") + (r == 3 || r == 4 || r == 9 || r == 10 ? '.' : '#') + ".......\n";
+    size_t from = text.find("terrain:\n") + 9, to = text.find("end\n", from);
+    text.replace(from, to - from, rows);
+    text = replaced(text, "........=.......", "................");
+    levelc::CompileResult result = compile(text);
+    ASSERT_TRUE(result.ok()) << allErrors(result);
+    bool upper = false, lower = false;
+    for (int y : riverCrossings(result.graph)) {
+        upper |= y >= 120 && y + 20 <= 200;
+        lower |= y >= 360 && y + 20 <= 440;
+    }
+    EXPECT_TRUE(upper);
+    EXPECT_TRUE(lower);
+}
+
 TEST(Levelc, GraphsServeAllOpenGround) {
     levelc::CompileResult result = compile(FIXTURE);
     ASSERT_TRUE(result.ok()) << allErrors(result);
