@@ -457,18 +457,30 @@ void useGameTileImages() {
     }
 }
 
-// The levels the build compiled into the game folder, read by the game's own readers.
+// The levels the build compiled into the game folder, read by the game's own readers, with the
+// numbers the campaign was designed by: sites, first-win points, spawners, objects to defend and
+// to destroy.
 TEST(Levelc, CompiledLevelsReadBackThroughTheGame) {
     const std::string levels = std::string(TOLLMARSH_GAME_DIR) + "/levels/";
-    for (const char *file : {"Tutorial.map", "Level_One.map"}) {
+    const struct {
+        const char *file;
+        int sites, winPoints, spawners, defend, destroy;
+    } cases[] = {
+        {"Level_One.map", 3, 5, 0, 0, 0},    {"Level_Two.map", 3, 5, 1, 0, 0},    {"Level_Three.map", 4, 6, 2, 0, 1},
+        {"Level_Four.map", 4, 7, 2, 1, 0},   {"Level_Five.map", 5, 8, 3, 0, 2},   {"Level_Six.map", 5, 9, 4, 1, 1},
+        {"Level_Seven.map", 6, 10, 4, 1, 2}, {"Level_Eight.map", 6, 11, 4, 0, 2}, {"Level_Nine.map", 7, 12, 7, 2, 3},
+        {"Tutorial.map", 2, 0, 3, 0, 0},     {"Complete.map", 1, 0, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
         LevelFixture fixture;  // tile images of the built-in 40 px size, unless the game folder has its own
         useGameTileImages();
-        std::string copy = "cp '" + levels + file + "' '" + levels + "'*_Path.path levels/ && ln -s '" +
+        std::string copy = "cp '" + levels + c.file + "' '" + levels + "'*_Path.path levels/ && ln -s '" +
                            TOLLMARSH_GAME_DIR + "/textures' textures";
-        ASSERT_EQ(system(copy.c_str()), 0) << file << " was not compiled into the game folder";
+        ASSERT_EQ(system(copy.c_str()), 0) << c.file << " was not compiled into the game folder";
         allowMissingImages(4);  // only where the game folder lacks its textures
         testing::internal::CaptureStdout();
-        int code = loadLevelFile(&gLevel, file);
+        int code = loadLevelFile(&gLevel, c.file);
         int setup = setupLevel(&gLevel);
         std::string output = testing::internal::GetCapturedStdout();
         ASSERT_EQ(code, LEVEL_LOADED) << output;
@@ -476,13 +488,12 @@ TEST(Levelc, CompiledLevelsReadBackThroughTheGame) {
         for (const char *line : {"Level width: ", "completed loading file\n", "Attempting to open paths\n",
                                  "Loading nodes\n", "Setting up sectors\n", "Completed sectors\n"})
             EXPECT_NE(output.find(line), std::string::npos) << line;
-        EXPECT_GE(gLevel.citadelSiteCount, 2);
-        expectGraphFitsLevel(file);
-        if (!strcmp(file, "Tutorial.map")) {
-            EXPECT_EQ(gLevel.citadelSiteCount, 2);
-            EXPECT_EQ(gLevel.winPoints, 0);
-            EXPECT_EQ(countSpawners(), 3);
-        }
+        EXPECT_EQ(gLevel.citadelSiteCount, c.sites);
+        EXPECT_EQ(gLevel.winPoints, c.winPoints);
+        EXPECT_EQ(countSpawners(), c.spawners);
+        EXPECT_EQ(gLevel.defendCount, c.defend);
+        EXPECT_EQ(gLevel.destroyCount, c.destroy);
+        expectGraphFitsLevel(c.file);
     }
 }
 
@@ -498,7 +509,7 @@ TEST(Levelc, EveryLevelSourceCompilesCleanly) {
         if (name.size() > 4 && name.substr(name.size() - 4) == ".lvl") sources.push_back(name);
     }
     closedir(dir);
-    EXPECT_GE(sources.size(), 2u);
+    EXPECT_GE(sources.size(), 11u);  // the nine campaign levels, the tutorial and the final level
     for (const std::string &name : sources) {
         SCOPED_TRACE(name);
         std::ifstream in(folder + name);
