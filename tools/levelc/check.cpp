@@ -18,9 +18,13 @@ const int MAX_SIDE = 32767;
 const long long MAX_AREA = 2560LL * 1920;         // the mini-map's temporary surface stays near 10 MB
 const int MAX_TOKEN = 254;
 const int MAX_LINKED_BASES = 4;
-const int LARGE_SOLID = 60;                       // px: larger solid tiles never trigger avoidance
+// Tile avoidance pushes a unit only while its leading edge is within sqrt(2000) px of a solid tile's
+// centre; a tile whose corners lie farther out can be met without a push.
+const int AVOIDANCE_REACH_SQUARED = 2000;         // px squared
 const int SECTOR = 200, SECTOR_MARGIN = 50;
 const int MAX_SECTOR_LIST = 60, MAX_DESTRUCTIBLE = 40;
+const int SITE_ROOM = 80;                         // px of open ground kept around a home base
+const int GATHERING_ROOM = 80;                    // px of open ground around the enemy start
 const int TUTORIAL_BASE_CLEARANCE = 60;           // px around the enemy's pre-owned base
 const int TUTORIAL_QUIET_DISTANCE = 400;          // px from the player's base to any guard spawner
 
@@ -119,8 +123,9 @@ void checkLevel(const Level &level, const Footprints &feet, ImageSizes *images, 
         int maxVariant = t.kind == KIND_ROAD ? 5 : (t.kind == KIND_WALL || t.kind == KIND_ROCK) ? 1 : 0;
         if (t.variant < 0 || t.variant > maxVariant) d->error(t.where, "no image for this variant");
         if (t.health > 0) destructible++;
-        if (isSolid(t) && (t.w > LARGE_SOLID || t.h > LARGE_SOLID))
-            d->warning(t.where, "solid tile larger than 60 px: units do not steer around it");
+        if (isSolid(t) && t.w * t.w + t.h * t.h > 4 * AVOIDANCE_REACH_SQUARED)
+            d->warning(t.where, "solid tile too large for tile avoidance (corners more than 44 px from its centre): "
+                                "units do not steer around it");
         if (t.kind == KIND_HOME_BASE) homes[t.family].push_back(&t);
         if (t.kind == KIND_BUILDING_BASE) bases[t.family].push_back(&t);
         if (isBase(t) && t.family == 0) d->error(t.where, "base of family 0");
@@ -167,9 +172,32 @@ void checkLevel(const Level &level, const Footprints &feet, ImageSizes *images, 
     if (sites > 0 && player == sites && destroy == 0) d->error(src, "every site is the player's: the level is won at once");
     if (sites == 0 && destroy == 0 && level.role != ROLE_FINAL) d->error(src, "no site and nothing to destroy: won at once");
 
+    // A base shares its ground with nothing: under a wall or an object it could never be built on.
+    for (size_t i = 0; i < level.tiles.size(); i++)
+        for (size_t j = 0; j < level.tiles.size(); j++) {
+            const TileRecord &base = level.tiles[i], &other = level.tiles[j];
+            if (i != j && isBase(base) && (j < i || !isBase(other)) && overlap(boxOf(base), boxOf(other)))
+                d->error(base.where, "base overlaps the tile at " + xy(other.x, other.y) + " (" + other.where + ")");
+        }
+    // Repairs, defender towers and attackers all work within a few cells of a Citadel.
+    for (const TileRecord &home : level.tiles) {
+        if (home.kind != KIND_HOME_BASE) continue;
+        Box room = {home.x - SITE_ROOM, home.y - SITE_ROOM, home.w + 2 * SITE_ROOM, home.h + 2 * SITE_ROOM};
+        for (const TileRecord &t : level.tiles)
+            if (isSolid(t) && overlap(room, boxOf(t)))
+                d->warning(home.where, "solid tile at " + xy(t.x, t.y) + " within " + std::to_string(SITE_ROOM) +
+                                           " px of a Citadel site");
+    }
+
     // Starts and spawners.
     checkFootprint(level, feet, level.player.x, level.player.y, "the player start", src, d);
     checkFootprint(level, feet, level.enemy.x, level.enemy.y, "the enemy start", src, d);
+    // The enemy's bought units appear on its start and are pushed apart there.
+    Box gathering = {level.enemy.x - GATHERING_ROOM, level.enemy.y - GATHERING_ROOM, feet.unitW + 2 * GATHERING_ROOM,
+                     feet.unitH + 2 * GATHERING_ROOM};
+    for (const TileRecord &t : level.tiles)
+        if ((isSolid(t) || isBase(t)) && overlap(gathering, boxOf(t)))
+            d->warning(src, "the tile at " + xy(t.x, t.y) + " crowds the enemy start, where its bought units gather");
     for (const SpawnRecord &s : level.spawns) {
         checkFootprint(level, feet, s.x, s.y, "the spawner", s.where, d);
         if (s.team != 0 && s.team != 1) d->error(s.where, "spawner team must be 0 or 1");

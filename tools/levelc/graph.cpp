@@ -19,6 +19,8 @@ const int COVERAGE_STEP = 20;       // px between the points whose nearest node 
 const int FILL_STEP = 20;           // px between the candidates of the open-ground fill
 const int MAX_REPAIR_PASSES = 6;
 const double CORNER_SPACING = 0.7;  // of the spacing: corner nodes lie this far apart at least
+const int MAX_DOOR = 160;           // px: a gap between two obstacles this wide or narrower is a door
+const int DOOR_STEP = 4;            // px: how far a door's mouth moves at a time to find open ground
 const int SPACIOUS_EXTRA = 12;      // px beyond the margin that a target's node prefers
 const int TIGHT_MARGIN = 4;         // px of room a unit needs to slide past an obstacle's corner
 const double COLLINEAR_SLACK = 1.08;  // a detour this much longer than the direct edge makes it redundant
@@ -192,6 +194,23 @@ struct Builder {
         return addNode(p);
     }
 
+    // A node for a point p whose nearest node (index near, or -1) cannot be driven to. The scan
+    // runs row by row, so the unserved ground mostly lies to the right of and below p: the node
+    // goes as far that way as keeps p's drive to it clear and makes it p's nearest.
+    Point repairNode(Point p, int near) const {
+        long long limit = near >= 0 ? distanceSquared(p, nodes[near]) : (long long)1 << 40;
+        const int reach = level.spacing / 2;
+        const Point directions[] = {{1, 1}, {1, 0}, {0, 1}, {-1, 1}};
+        for (int step = reach; step >= COVERAGE_STEP; step -= COVERAGE_STEP)
+            for (const Point &d : directions) {
+                Point q = {p.x + d.x * step, p.y + d.y * step};
+                if (roomy.free(q) && distanceSquared(p, q) < limit && octilinearClear(tight, p, q) &&
+                    octilinearClear(tight, q, p))
+                    return q;
+            }
+        return p;
+    }
+
     // Points where a unit starts: the node stands on the point itself when there is room.
     int startNode(Point start, const std::string &what, const std::string &where) {
         if (roomy.free(start)) {
@@ -211,7 +230,8 @@ bool overlaps(const TileRecord &a, const TileRecord &b) {
 }
 
 // With avoidWater, slow water that no road bridges is kept off the graph too: the search
-// ignores costs, so a route through water would be taken as readily as a dry one.
+// ignores costs, so a route through water would be taken as readily as a dry one. Fords are the
+// crossings a level means to be waded, and stay open.
 void collectObstacles(const Level &level, bool avoidWater, std::vector<Rect> *obstacles, std::vector<Rect> *solids) {
     for (const TileRecord &t : level.tiles) {
         Rect r = {t.x, t.y, t.w, t.h, false};
@@ -221,7 +241,7 @@ void collectObstacles(const Level &level, bool avoidWater, std::vector<Rect> *ob
         // Bases become solid once built, and traffic over them holds construction back.
         if (solid || base) obstacles->push_back(r);
         if (solid) solids->push_back(r);
-        if (avoidWater && t.kind == 7 && !solid) {
+        if (avoidWater && t.kind == 7 && !solid && !t.ford) {
             bool bridged = false;
             for (const TileRecord &road : level.tiles)
                 if (road.kind == 6 && overlaps(road, t)) bridged = true;
@@ -281,6 +301,51 @@ bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater,
     if (!diagnostics->errors.empty()) return false;
 
     if (level.graphAuto) {
+        // Doors: a node before and after every narrow gap between two obstacles that a unit can
+        // drive straight through, so that paths lead through passes and gates rather than past
+        // them (an edge along a wall's face would otherwise cut every way through).
+        for (const Rect &a : obstacles)
+            for (const Rect &o : obstacles) {
+                if (a.wet || o.wet) continue;
+                int gapY = o.y - (a.y + a.h), gapX = o.x - (a.x + a.w);
+                int fromX = std::max(a.x, o.x), toX = std::min(a.x + a.w, o.x + o.w);
+                int fromY = std::max(a.y, o.y), toY = std::min(a.y + a.h, o.y + o.h);
+                Point mouths[2], outward, across;  // across: from a mouth to either side along the gap
+                if (gapY > 0 && gapY <= MAX_DOOR && toX > fromX) {
+                    int y = a.y + a.h + gapY / 2 - feet.unitH / 2;
+                    mouths[0] = {fromX - feet.unitW - level.margin, y};
+                    mouths[1] = {toX + level.margin, y};
+                    outward = {1, 0};
+                    across = {0, gapY};
+                } else if (gapX > 0 && gapX <= MAX_DOOR && toY > fromY) {
+                    int x = a.x + a.w + gapX / 2 - feet.unitW / 2;
+                    mouths[0] = {x, fromY - feet.unitH - level.margin};
+                    mouths[1] = {x, toY + level.margin};
+                    outward = {0, 1};
+                    across = {gapX, 0};
+                } else {
+                    continue;
+                }
+                // Each mouth moves out of the gap (through a thick wall's pass, past a bank's
+                // bend) until the ground opens on both sides; the level's edge counts as open.
+                auto openAt = [&](int x, int y) {
+                    return b.roomy.free(std::clamp(x, 0, b.roomy.w - 1), std::clamp(y, 0, b.roomy.h - 1));
+                };
+                bool open = true;
+                for (int side = 0; side < 2 && open; side++) {
+                    Point &m = mouths[side];
+                    int sign = side ? 1 : -1, moved = 0;
+                    while (b.roomy.free(m) &&
+                           !(openAt(m.x - across.x, m.y - across.y) && openAt(m.x + across.x, m.y + across.y))) {
+                        m = {m.x + sign * outward.x * DOOR_STEP, m.y + sign * outward.y * DOOR_STEP};
+                        if ((moved += DOOR_STEP) > MAX_DOOR) break;
+                    }
+                    open = b.roomy.free(m) && moved <= MAX_DOOR;
+                }
+                if (!open || !segmentClear(b.roomy, mouths[0], mouths[1])) continue;
+                for (const Point &m : mouths)
+                    if (b.nodeNear(m, MERGE_RADIUS) < 0) b.addNode(m);
+            }
         // Junctions: the outer corners of every obstacle, grown by the unit and its margin.
         for (const Rect &o : obstacles) {
             if (o.wet) continue;
@@ -309,7 +374,7 @@ bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater,
                     if (!b.roomy.free(p)) continue;
                     int n = b.nearestNode(p);
                     if (n >= 0 && octilinearClear(b.tight, p, b.nodes[n])) continue;
-                    b.addNode(p);
+                    b.addNode(b.repairNode(p, n));
                     added++;
                 }
             if (!added) break;
@@ -421,6 +486,7 @@ bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater,
 
     graph->nodes.clear();
     graph->edges.clear();
+    graph->wades = !avoidWater;
     for (int i = 0; i < n; i++) graph->nodes.push_back({i + 1, b.nodes[i]});
     for (int i = 0; i < n; i++) {
         std::vector<int> sorted = b.links[i];
@@ -432,6 +498,24 @@ bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater,
 }
 
 }  // namespace
+
+int unservedPoints(const Level &level, const Footprints &feet, const Graph &graph) {
+    std::vector<Rect> obstacles, solids;
+    collectObstacles(level, !graph.wades, &obstacles, &solids);
+    FreeGrid roomy = makeGrid(level.width, level.height, feet.unitW, feet.unitH, level.margin, obstacles);
+    FreeGrid tight = makeGrid(level.width, level.height, feet.unitW, feet.unitH, TIGHT_MARGIN, obstacles);
+    int unserved = 0;
+    for (int y = 0; y < roomy.h; y += COVERAGE_STEP)
+        for (int x = 0; x < roomy.w; x += COVERAGE_STEP) {
+            Point p = {x, y};
+            if (!roomy.free(p)) continue;
+            const PathNodeOut *nearest = nullptr;
+            for (const PathNodeOut &node : graph.nodes)
+                if (!nearest || distanceSquared(node.at, p) < distanceSquared(nearest->at, p)) nearest = &node;
+            if (!nearest || !octilinearClear(tight, p, nearest->at)) unserved++;
+        }
+    return unserved;
+}
 
 bool buildGraph(const Level &level, const Footprints &feet, Graph *graph, Diagnostics *diagnostics) {
     Diagnostics dry;

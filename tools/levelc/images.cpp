@@ -33,6 +33,7 @@ const KnownSize KNOWN_SIZES[] = {
     {"./textures/level/base/sand.png", 80, 80},
     {"./textures/level/base/snow.png", 80, 80},
     {"./textures/level/base/rock.png", 80, 80},
+    {"./textures/level/base/marsh.png", 80, 80},
     {"./textures/level/custom/radar.png", 40, 40},
     {"./textures/level/custom/fuel_depot.png", 40, 40},
     {"./textures/level/custom/bunker.png", 80, 40},

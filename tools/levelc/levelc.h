@@ -41,6 +41,7 @@ struct TileRecord {
     std::string imagePath;  // kind 1
     int health = 0, team = 2, important = 0, layer = 0;
     int w = 0, h = 0;       // size the game will give it
+    bool ford = false;      // slow water the path graph may lead through (not in the file)
     std::string where;      // source position, for messages
 };
 
@@ -85,6 +86,7 @@ struct Graph {
     std::vector<PathNodeOut> nodes;
     std::vector<PathEdgeOut> edges;  // both directions written out
     int nodeW = 6, nodeH = 6;
+    bool wades = false;  // built with slow water open, since some target lay beyond it
 };
 
 // Ground units' largest body and the building images, as the game will size them.
@@ -101,6 +103,10 @@ Footprints readFootprints(ImageSizes *images);
 
 // Builds the path graph from the tiles; errors for unreachable targets.
 bool buildGraph(const Level &level, const Footprints &footprints, Graph *graph, Diagnostics *diagnostics);
+
+// How many points of open ground (on the graph's check lattice) have a nearest node, as the game
+// picks it, that a unit cannot drive to in a straight seek; a sound graph has none.
+int unservedPoints(const Level &level, const Footprints &footprints, const Graph &graph);
 
 // Which unit corners lie too near an obstacle (1) in the grid the graph is built on.
 std::vector<unsigned char> roomyMask(const Level &level, const Footprints &footprints, int *w, int *h);

@@ -123,6 +123,10 @@ CompileResult compileSource(const std::string &text, const std::string &sourceNa
     int w = 0, h = 0;
     if (images.size("./textures/bullets/beamBullet.png", &w, &h)) result.graph.nodeW = w, result.graph.nodeH = h;
     buildGraph(result.level, feet, &result.graph, &result.diagnostics);
+    int unserved = result.graph.nodes.empty() ? 0 : unservedPoints(result.level, feet, result.graph);
+    if (unserved)
+        result.diagnostics.warning(sourceName, std::to_string(unserved) +
+                                                   " point(s) of open ground cannot drive to their nearest path node");
     if (result.graph.nodes.size() > 250)
         result.diagnostics.warning(sourceName, "more than 250 path nodes: " + std::to_string(result.graph.nodes.size()));
     return result;

@@ -68,7 +68,7 @@ bool writePreview(const Level &level, const Graph &graph, const Footprints &feet
         case 4: r = 230, g = 200, b = 0; break;
         case 5: r = 170, g = 170, b = 170; break;
         case 6: r = 200, g = 180, b = 130; break;
-        case 7: r = 40, g = 90, b = t.collision == 2 ? 140 : 220; break;
+        case 7: r = 40, g = t.ford ? 150 : 90, b = t.collision == 2 ? 140 : 220; break;
         }
         pic.fill(t.x / SCALE, t.y / SCALE, t.w / SCALE, t.h / SCALE, r, g, b);
     }

@@ -18,12 +18,14 @@ const int KIND_CUSTOM = 1, KIND_WALL = 2, KIND_ROCK = 3, KIND_HOME_BASE = 4, KIN
 struct Glyph {
     char glyph;
     int kind, variant, collision, health, layer;
+    bool ford = false;
 };
 
 const Glyph TERRAIN_GLYPHS[] = {
     {'#', KIND_WALL, 0, 2, 0, 1},  {'X', KIND_WALL, 1, 2, 0, 1},  {'o', KIND_ROCK, 0, 2, 0, 1},
     {'O', KIND_ROCK, 1, 2, 0, 1},  {'d', KIND_ROCK, 0, 2, 1, 1},  // destructible: file health 1, set-up makes it 100
     {'~', KIND_WATER, 0, 0, 0, 0}, {'w', KIND_WATER, 0, 2, 0, 0},
+    {',', KIND_WATER, 0, 0, 0, 0, true},  // a ford: the same slow water, but paths may lead through it
 };
 
 // Road pieces: 0 horizontal, 1 vertical, then the corners joining right+down, left+down,
@@ -157,7 +159,7 @@ void layOutGrid(const std::vector<std::string> &grid, int firstLine, bool overla
                 for (const Glyph &g : TERRAIN_GLYPHS) {
                     if (g.glyph != c) continue;
                     tile.kind = g.kind, tile.variant = g.variant, tile.collision = g.collision;
-                    tile.health = g.health, tile.layer = g.layer;
+                    tile.health = g.health, tile.layer = g.layer, tile.ford = g.ford;
                     known = true;
                 }
             } else if (c >= '1' && c <= '9') {

@@ -1,11 +1,14 @@
 // The level compiler: its checks, its output, and its levels read back by the game's readers.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "../../tests/level_fixture.h"
@@ -150,6 +153,7 @@ TEST(Levelc, BrokenSourcesAreRefused) {
                            "................\n.###............\n.#.#...#........\n.###...#....~~..\n"),
                   "player 60 60", "player 300 300"),
          "of this home base"},
+        {"object on a base", replaced(f, "obj @13,1", "obj @11,7"), "base overlaps the tile at 440,280"},
         {"manual node inside a wall", replaced(f, "graph auto spacing=140 margin=16", "graph manual\nnode 285,100"), "not in open ground"},
     };
     for (const BrokenCase &c : cases) {
@@ -189,6 +193,158 @@ TEST(Levelc, WarningsDoNotStopTheBuild) {
     EXPECT_NE(all.find("attack-tile spawner with nothing to attack"), std::string::npos) << all;
     EXPECT_NE(all.find("enemy aircraft"), std::string::npos);
     EXPECT_NE(all.find("never runs out"), std::string::npos);
+
+    // Boulders beside a Citadel site and a wall beside the enemy start.
+    result = compile(replaced(replaced(FIXTURE, "\n.......#........\n", "\n....o..#........\n"),
+                              "\n................\n................\n................\n................\nend",
+                              "\n...............#\n................\n................\n................\nend"));
+    ASSERT_TRUE(result.ok()) << allErrors(result);
+    all.clear();
+    for (const std::string &w : result.diagnostics.warnings) all += w + "\n";
+    EXPECT_NE(all.find("solid tile at 160,80 within 80 px of a Citadel site"), std::string::npos) << all;
+    EXPECT_NE(all.find("the tile at 600,320 crowds the enemy start"), std::string::npos) << all;
+}
+
+// The first bytes of a PNG, as far as the size reader looks.
+std::string pngHeader(int w, int h) {
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    bytes += std::string("\0\0\0\x0dIHDR", 8);
+    for (int v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back((char)((v >> shift) & 0xFF));
+    return bytes + std::string(13, '\0');
+}
+
+// Tile avoidance reaches a solid tile's centre from within sqrt(2000) px: a tile whose corners lie
+// farther out can be met without a push, and the compiler says so.
+TEST(Levelc, SolidObjectsTooLargeToSteerAroundAreWarnedOf) {
+    TempDir dir;
+    mkdir("textures", 0755);
+    mkdir("textures/level", 0755);
+    mkdir("textures/level/custom", 0755);
+    const struct {
+        int w, h;
+        bool warned;
+    } cases[] = {{80, 40, false}, {60, 60, false}, {70, 70, true}, {100, 20, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        writeFile("textures/level/custom/radar.png", pngHeader(c.w, c.h));
+        levelc::CompileResult result = levelc::compileSource(FIXTURE, "fixture.lvl", dir.path);
+        ASSERT_TRUE(result.ok()) << allErrors(result);
+        std::string all;
+        for (const std::string &w : result.diagnostics.warnings) all += w + "\n";
+        EXPECT_EQ(all.find("too large for tile avoidance") != std::string::npos, c.warned) << all;
+    }
+}
+
+// A river of deep water with a crossing at its top and a road bridge over slow water lower down.
+std::string riverLevel(char crossing) {
+    std::string text = R"(file   River.map
+name   River
+win    1
+ground ./textures/level/base/grass.png
+cell   40
+size   grid
+player 60 200
+enemy  @14,9
+terrain:
+........w.......
+........w.......
+........w.......
+........C.......
+........C.......
+........C.......
+........w.......
+........w.......
+........w.......
+........~.......
+........~.......
+........~.......
+end
+overlay:
+................
+..1.............
+................
+................
+................
+................
+................
+................
+................
+................
+........=.......
+...........2....
+end
+sites:
+site 1 team=0
+site 2 team=1
+graph auto spacing=140 margin=16
+)";
+    for (char &c : text)
+        if (c == 'C') c = crossing;
+    return text;
+}
+
+// Where the graph's edges cross the river: the height (px) at which each crosses its middle.
+std::vector<int> riverCrossings(const levelc::Graph &graph) {
+    std::vector<int> heights;
+    const int middle = 8 * 40 + 20 - 10;  // the river's middle, for a 20 px body's corner
+    for (const levelc::PathEdgeOut &e : graph.edges) {
+        levelc::Point a = graph.nodes[e.from - 1].at, b = graph.nodes[e.to - 1].at;
+        if (a.x >= middle || b.x <= middle) continue;
+        heights.push_back(a.y + (b.y - a.y) * (middle - a.x) / (b.x - a.x));
+    }
+    return heights;
+}
+
+TEST(Levelc, PathsLeadThroughFordsButNotThroughOtherSlowWater) {
+    levelc::CompileResult ford = compile(riverLevel(','));
+    ASSERT_TRUE(ford.ok()) << allErrors(ford);
+    bool throughFord = false;
+    for (int y : riverCrossings(ford.graph)) throughFord |= y >= 120 && y + 20 <= 240;
+    EXPECT_TRUE(throughFord);
+
+    // Slow water that no road bridges stays off the graph while the bridge serves.
+    levelc::CompileResult slow = compile(riverLevel('~'));
+    ASSERT_TRUE(slow.ok()) << allErrors(slow);
+    EXPECT_FALSE(slow.graph.wades);
+    std::vector<int> crossings = riverCrossings(slow.graph);
+    ASSERT_FALSE(crossings.empty());
+    for (int y : crossings) EXPECT_TRUE(y >= 400 && y + 20 <= 440) << y;
+
+    // Deep water at the top too: the only way over is the bridge, and the level still compiles.
+    EXPECT_TRUE(compile(riverLevel('w')).ok());
+}
+
+// A wall with two gates: paths lead through both, not only through the one the level needs to be
+// connected, so that units take the gate on their side.
+TEST(Levelc, PathsLeadThroughEveryGate) {
+    std::string text = riverLevel('.');
+    std::string rows;  // a wall down the middle with gates at rows 3-4 and 9-10
+    for (int r = 0; r < 12; r++) rows += std::string("........") + (r == 3 || r == 4 || r == 9 || r == 10 ? '.' : '#') + ".......\n";
+    size_t from = text.find("terrain:\n") + 9, to = text.find("end\n", from);
+    text.replace(from, to - from, rows);
+    text = replaced(text, "........=.......", "................");
+    levelc::CompileResult result = compile(text);
+    ASSERT_TRUE(result.ok()) << allErrors(result);
+    bool upper = false, lower = false;
+    for (int y : riverCrossings(result.graph)) {
+        upper |= y >= 120 && y + 20 <= 200;
+        lower |= y >= 360 && y + 20 <= 440;
+    }
+    EXPECT_TRUE(upper);
+    EXPECT_TRUE(lower);
+}
+
+TEST(Levelc, GraphsServeAllOpenGround) {
+    levelc::CompileResult result = compile(FIXTURE);
+    ASSERT_TRUE(result.ok()) << allErrors(result);
+    EXPECT_EQ(levelc::unservedPoints(result.level, result.footprints, result.graph), 0);
+    // One node in the top-left corner cannot serve the ground behind the wall and the pond.
+    levelc::Graph lonely = result.graph;
+    lonely.nodes.resize(1);
+    lonely.nodes[0].at = {0, 0};
+    lonely.edges.clear();
+    EXPECT_GT(levelc::unservedPoints(result.level, result.footprints, lonely), 0);
 }
 
 TEST(Levelc, PngSizesComeFromTheHeader) {
@@ -301,18 +457,30 @@ void useGameTileImages() {
     }
 }
 
-// The levels the build compiled into the game folder, read by the game's own readers.
+// The levels the build compiled into the game folder, read by the game's own readers, with the
+// numbers the campaign was designed by: sites, first-win points, spawners, objects to defend and
+// to destroy.
 TEST(Levelc, CompiledLevelsReadBackThroughTheGame) {
     const std::string levels = std::string(TOLLMARSH_GAME_DIR) + "/levels/";
-    for (const char *file : {"Tutorial.map", "Level_One.map"}) {
+    const struct {
+        const char *file;
+        int sites, winPoints, spawners, defend, destroy;
+    } cases[] = {
+        {"Level_One.map", 3, 5, 0, 0, 0},    {"Level_Two.map", 3, 5, 1, 0, 0},    {"Level_Three.map", 4, 6, 2, 0, 1},
+        {"Level_Four.map", 4, 7, 2, 1, 0},   {"Level_Five.map", 5, 8, 3, 0, 2},   {"Level_Six.map", 5, 9, 4, 1, 1},
+        {"Level_Seven.map", 6, 10, 4, 1, 2}, {"Level_Eight.map", 6, 11, 4, 0, 2}, {"Level_Nine.map", 7, 12, 7, 2, 3},
+        {"Tutorial.map", 2, 0, 3, 0, 0},     {"Complete.map", 1, 0, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
         LevelFixture fixture;  // tile images of the built-in 40 px size, unless the game folder has its own
         useGameTileImages();
-        std::string copy = "cp '" + levels + file + "' '" + levels + "'*_Path.path levels/ && ln -s '" +
+        std::string copy = "cp '" + levels + c.file + "' '" + levels + "'*_Path.path levels/ && ln -s '" +
                            TOLLMARSH_GAME_DIR + "/textures' textures";
-        ASSERT_EQ(system(copy.c_str()), 0) << file << " was not compiled into the game folder";
+        ASSERT_EQ(system(copy.c_str()), 0) << c.file << " was not compiled into the game folder";
         allowMissingImages(4);  // only where the game folder lacks its textures
         testing::internal::CaptureStdout();
-        int code = loadLevelFile(&gLevel, file);
+        int code = loadLevelFile(&gLevel, c.file);
         int setup = setupLevel(&gLevel);
         std::string output = testing::internal::GetCapturedStdout();
         ASSERT_EQ(code, LEVEL_LOADED) << output;
@@ -320,13 +488,38 @@ TEST(Levelc, CompiledLevelsReadBackThroughTheGame) {
         for (const char *line : {"Level width: ", "completed loading file\n", "Attempting to open paths\n",
                                  "Loading nodes\n", "Setting up sectors\n", "Completed sectors\n"})
             EXPECT_NE(output.find(line), std::string::npos) << line;
-        EXPECT_GE(gLevel.citadelSiteCount, 2);
-        expectGraphFitsLevel(file);
-        if (!strcmp(file, "Tutorial.map")) {
-            EXPECT_EQ(gLevel.citadelSiteCount, 2);
-            EXPECT_EQ(gLevel.winPoints, 0);
-            EXPECT_EQ(countSpawners(), 3);
-        }
+        EXPECT_EQ(gLevel.citadelSiteCount, c.sites);
+        EXPECT_EQ(gLevel.winPoints, c.winPoints);
+        EXPECT_EQ(countSpawners(), c.spawners);
+        EXPECT_EQ(gLevel.defendCount, c.defend);
+        EXPECT_EQ(gLevel.destroyCount, c.destroy);
+        expectGraphFitsLevel(c.file);
+    }
+}
+
+// Every source compiles without a warning, into a graph of a size the search can afford whose
+// nearest node is drivable from anywhere on open ground.
+TEST(Levelc, EveryLevelSourceCompilesCleanly) {
+    const std::string folder = std::string(TOLLMARSH_SOURCE_DIR) + "/levels-src/";
+    DIR *dir = opendir(folder.c_str());
+    ASSERT_NE(dir, nullptr);
+    std::vector<std::string> sources;
+    while (struct dirent *entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".lvl") sources.push_back(name);
+    }
+    closedir(dir);
+    EXPECT_GE(sources.size(), 11u);  // the nine campaign levels, the tutorial and the final level
+    for (const std::string &name : sources) {
+        SCOPED_TRACE(name);
+        std::ifstream in(folder + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        levelc::CompileResult result = levelc::compileSource(text.str(), "levels-src/" + name, TOLLMARSH_GAME_DIR);
+        ASSERT_TRUE(result.ok()) << allErrors(result);
+        for (const std::string &warning : result.diagnostics.warnings) ADD_FAILURE() << warning;
+        EXPECT_LE(result.graph.nodes.size(), 250u);
+        EXPECT_EQ(levelc::unservedPoints(result.level, result.footprints, result.graph), 0);
     }
 }
 
