@@ -127,6 +127,7 @@ TEST_F(Bullets, BodyIsAnchoredAtTheMuzzleByDirection) {
     }
 
     // An odd height puts the muzzle one row below the middle of a leftward body.
+    SDL_FreeSurface(gPlasmaImages[1]);
     world.fill(&gPlasmaImages[1], 8, 5);
     spawnBullet(100, 100, DIR_LEFT, TEAM_PLAYER, WEAPON_PLASMA);
     EXPECT_EQ(92, newest()->rect.x);
