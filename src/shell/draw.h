@@ -40,3 +40,7 @@ int drawTextf(const char *format, const int *intArg, const float *floatArg, cons
               SDL_Surface *target, const SDL_Color *colour, int font);
 
 SDL_Rect *rectOfSurface(SDL_Rect *rect, const SDL_Surface *surface);
+
+// A dotted circle of 360 points around the player's tank; nothing without a tank. No path of the
+// game calls it.
+void drawDebugCircle(float radius);
