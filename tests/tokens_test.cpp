@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadIntCases, ::testing::Values(
     IntCase{"Letters", "abc", 0, READ_INT_NONE, 7, "abc"},
     IntCase{"SignThenLetters", "-abc", 0, READ_INT_NONE, 7, "-abc"},
     IntCase{"EndOfFile", "", 0, READ_INT_NONE, 7, ""},
+    IntCase{"SignAtEnd", "  -", 0, READ_INT_NONE, 7, "-"},
+    IntCase{"SignThenBlank", "- 5", 0, READ_INT_NONE, 7, "-"},
     IntCase{"Max", "2147483647 end", 0, READ_INT_OK, INT_MAX, "end"},
     IntCase{"Min", "-2147483648 end", 0, READ_INT_OK, INT_MIN, "end"},
     IntCase{"OverMax", "2147483648 end", 0, READ_INT_OVERFLOW, INT_MAX, "end"},

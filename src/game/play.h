@@ -45,7 +45,7 @@ struct FrameSteps {
     int (*renderFrame)();
     void (*purgeWorld)();
     int (*checkWinLose)();
-    void (*present)();  // SDL_Flip of the screen
+    void (*present)();  // presentScreen
 };
 extern FrameSteps gFrameSteps;
 void resetFrameSteps();

@@ -94,7 +94,7 @@ int confirmYesNo(const char *question) {
             drawText(question, QUESTION_X, QUESTION_Y, gScreen, &gColorDarkGreen, FONT_NEUROPOL_12);
             drawText("Yes", YES_TEXT_X, BUTTON_TEXT_Y, gScreen, &gColorDarkGreen, FONT_NEUROPOL_12);
             drawText("No", NO_TEXT_X, BUTTON_TEXT_Y, gScreen, &gColorDarkGreen, FONT_NEUROPOL_12);
-            SDL_Flip(gScreen);
+            presentScreen();
             dirty = 0;
         }
         clearEventButton();
@@ -146,7 +146,7 @@ char *enterName(const char *prompt) {
                 drawText(shown, LETTERS_X + gNameLetterX[i], LETTERS_Y, gScreen, colour, FONT_ARIAL_11);
             }
             drawText("Ok", OK_TEXT_X, BUTTON_TEXT_Y, gScreen, &gColorDarkGreen, FONT_NEUROPOL_12);
-            SDL_Flip(gScreen);
+            presentScreen();
             dirty = 0;
         }
         // The record keeps its type between events; the cleared button makes each press act once.
@@ -194,7 +194,7 @@ int showModalMessage(const char *text) {
     drawFrame(nullptr, panel, OK_X);
     drawText(text, QUESTION_X, QUESTION_Y, gScreen, &gColorDarkGreen, FONT_NEUROPOL_12);
     drawText("Ok", OK_TEXT_X, BUTTON_TEXT_Y, gScreen, &gColorDarkGreen, FONT_NEUROPOL_12);
-    SDL_Flip(gScreen);
+    presentScreen();
     do {
         clearEventButton();
         consolePollMenuEvent(&gEvent);

@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "shell/assets.h"
+#include "shell/draw.h"
 #include "shell/sound.h"
 #include "shell/startup.h"
 #include "shell/ticks.h"
@@ -66,7 +67,7 @@ void ScreenLoop::start() {
 
 int ScreenLoop::present(const SDL_Rect *rect, HighlightPair pair) {
     if (highlightRect(rect, pair.from, pair.to)) return 1;
-    SDL_Flip(gScreen);
+    presentScreen();
     dirty = 0;
     return 0;
 }

@@ -20,7 +20,7 @@ void slideFrame(int x) {
     blitAtPoint(gMessageBoxImages[0], x, PANEL_Y);
     // The slides wait by reading the tick count, without sleeping, as the console's timer is coarse.
     spinUntil(start, PANEL_SLIDE_FRAME_MS);
-    SDL_Flip(gScreen);
+    presentScreen();
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ void blitWhole(SDL_Surface *surface) { blitAt(0, 0, surface, gScreen, nullptr); 
 const Uint32 SIMULATED_FADE_FRAME_MS = 16;
 
 void presentFadeFrame() {
-    SDL_Flip(gScreen);
+    presentScreen();
     if (simulatedClockInUse()) advanceSimulatedClock(SIMULATED_FADE_FRAME_MS);
 }
 
@@ -80,7 +80,7 @@ void fadeToBlack(int rate, int holdMs) {
         // Without the surfaces (or a rate that would never get there) there is nothing to fade:
         // go straight to the black hold.
         fillBlack();
-        SDL_Flip(gScreen);
+        presentScreen();
         sleepTicks((Uint32)holdMs);
         if (snapshot) SDL_FreeSurface(snapshot);
         if (overlay) SDL_FreeSurface(overlay);
@@ -103,9 +103,9 @@ void fadeToBlack(int rate, int holdMs) {
     // The last frame keeps the last alpha set; then the screen goes fully black.
     blitWhole(snapshot);
     blitWhole(overlay);
-    SDL_Flip(gScreen);
+    presentScreen();
     fillBlack();
-    SDL_Flip(gScreen);
+    presentScreen();
     sleepTicks((Uint32)holdMs);
     SDL_FreeSurface(snapshot);
     SDL_FreeSurface(overlay);

@@ -150,3 +150,15 @@ void drawDebugCircle(float radius) {
         SDL_FillRect(gScreen, &dot, colour);
     }
 }
+
+namespace {
+
+int gPresentation = 1;
+
+}  // namespace
+
+void presentScreen() {
+    if (gPresentation && gScreen) presentScreen();
+}
+
+void setPresentation(int on) { gPresentation = on; }

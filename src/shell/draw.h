@@ -41,6 +41,12 @@ int drawTextf(const char *format, const int *intArg, const float *floatArg, cons
 
 SDL_Rect *rectOfSurface(SDL_Rect *rect, const SDL_Surface *surface);
 
+// Shows what was drawn on the screen (SDL_Flip). Every screen of the game presents through here,
+// so that the headless match runner, the benchmarks and the fuzz targets can draw every frame
+// without paying for its presentation.
+void presentScreen();
+void setPresentation(int on);
+
 // A dotted circle of 360 points around the player's tank; nothing without a tank. No path of the
 // game calls it.
 void drawDebugCircle(float radius);

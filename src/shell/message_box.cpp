@@ -141,7 +141,7 @@ int showProgress(int step, const char *text) {
     clearScreen();
     drawText(text, PROGRESS_TEXT_X, PROGRESS_TEXT_Y, gScreen, &gColorBrightGreen, FONT_NEUROPOL_12);
     drawProgressBar(step);
-    SDL_Flip(gScreen);
+    presentScreen();
     return 0;
 }
 
@@ -154,6 +154,6 @@ int showLoadingProgress(int step) {
     drawTextf("Loading %s ...", nullptr, nullptr, name, PROGRESS_TEXT_X, PROGRESS_TEXT_Y, gScreen, &gColorBrightGreen,
               FONT_NEUROPOL_12);
     drawProgressBar(step);
-    SDL_Flip(gScreen);
+    presentScreen();
     return 0;
 }

@@ -117,7 +117,7 @@ void showVolumeLevel() {
     drawRectOutline(0, 198, 74, 18, 1, &gColorBrightGreen);
     if (gSettings.soundOn) drawTextf("Volume %d", &gSettings.volume, nullptr, nullptr, 5, 200, gScreen, &gColorDarkGreen, FONT_ARIAL_11);
     else drawText("Muted", 5, 200, gScreen, &gColorDarkGreen, FONT_ARIAL_11);
-    SDL_Flip(gScreen);
+    presentScreen();
     // The wait counts as paused time so that the game clock stands still during it.
     if (gSettings.volumeShowRequest == 0) {
         sleepTicks(VOLUME_STEP_WAIT_MS);

@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "render/camera.h"
 #include "shell/assets.h"
+#include "shell/draw.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "world/level.h"
@@ -74,7 +75,7 @@ int initGame() {
 int shutdownGame() {
     puts("Shutting down");
     SDL_FillRect(gScreen, nullptr, SDL_MapRGB(gScreen->format, 0, 0, 0));
-    SDL_Flip(gScreen);
+    presentScreen();
     puts("saving options");
     saveSettings();
     puts("Freeing images");

@@ -6,31 +6,38 @@
 
 int readToken(FILE *file, char *buffer, int size) {
     int c;
-    do { c = fgetc(file); } while (c != EOF && isspace(c));
+    do { c = getc(file); } while (c != EOF && isspace(c));
     int length = 0;
     while (c != EOF && !isspace(c)) {
         if (length < size - 1) buffer[length++] = (char)c;
-        c = fgetc(file);
+        c = getc(file);
     }
     if (c != EOF) ungetc(c, file);
     if (size > 0) buffer[length < size ? length : size - 1] = '\0';
     return length > 0;
 }
 
+// Steps back over the n characters just read, for the rare token that turns out not to be a
+// number after more than one character: one pushback is all the C library promises.
+static void stepBack(FILE *file, long n) { fseek(file, -n, SEEK_CUR); }
+
+// Reads character by character from the stdio buffer: no system call per number (asking the
+// stream for its position would cost one every time).
 static int readIntFrom(FILE *file, int *value, int strict) {
-    long start = ftell(file);
     int c;
-    do { c = fgetc(file); } while (c != EOF && isspace(c));
-    // Where the number begins: a token that turns out not to be one is left in the stream.
-    long numberStart = c == EOF ? -1 : ftell(file) - 1;
+    do { c = getc(file); } while (c != EOF && isspace(c));
+    if (c == EOF) return READ_INT_NONE;
+    long consumed = 1;  // characters of this token read so far
     int negative = 0;
     if (c == '+' || c == '-') {
         negative = c == '-';
-        c = fgetc(file);
+        c = getc(file);
+        if (c != EOF) consumed++;
     }
+    // A token that turns out not to be a number is left in the stream.
     if (c == EOF || !isdigit(c)) {
-        if (numberStart >= 0) fseek(file, numberStart, SEEK_SET);
-        else if (start >= 0) fseek(file, start, SEEK_SET);
+        if (consumed == 1 && c != EOF) ungetc(c, file);
+        else stepBack(file, consumed);
         return READ_INT_NONE;
     }
     long long magnitude = 0;
@@ -40,12 +47,16 @@ static int readIntFrom(FILE *file, int *value, int strict) {
             magnitude = magnitude * 10 + (c - '0');
             if (magnitude > (long long)INT_MAX + 1) overflow = 1;
         }
-        c = fgetc(file);
+        c = getc(file);
+        if (c != EOF) consumed++;
     }
-    if (c != EOF) ungetc(c, file);
+    if (c != EOF) {
+        ungetc(c, file);
+        consumed--;
+    }
     if (!negative && magnitude > INT_MAX) overflow = 1;
     if (overflow && strict) {
-        fseek(file, numberStart, SEEK_SET);
+        stepBack(file, consumed);
         return READ_INT_NONE;
     }
     if (overflow) {

@@ -354,6 +354,38 @@ float tiledNoise(uint32_t seed, int x, int y, int period, int cell) {
     return top + (bottom - top) * ty;
 }
 
+namespace {
+
+// The distinct colours of an image in first-seen order, or an empty list when there are more
+// than a palette holds.
+std::vector<Rgb> paletteOf(const Image &image) {
+    std::vector<Rgb> palette;
+    for (const Rgb &c : image.px) {
+        bool known = false;
+        for (const Rgb &p : palette)
+            if (p == c) {
+                known = true;
+                break;
+            }
+        if (known) continue;
+        if (palette.size() == 256) return {};
+        palette.push_back(c);
+    }
+    return palette;
+}
+
+int paletteIndex(const std::vector<Rgb> &palette, Rgb c) {
+    for (size_t i = 0; i < palette.size(); ++i)
+        if (palette[i] == c) return static_cast<int>(i);
+    return 0;
+}
+
+}  // namespace
+
+// Our art has few colours, so nearly every image is written with a palette, one byte a pixel
+// (fewer bits cost more to unpack than they save), unfiltered rows in stored blocks: when the game
+// loads it there is a third of the bytes to check and copy, nothing to unfilter or inflate, and
+// the conversion to the screen's format is a table lookup.
 int writePng(const char *path, const Image &image) {
     FILE *file = fopen(path, "wb");
     if (!file) return 1;
@@ -364,7 +396,11 @@ int writePng(const char *path, const Image &image) {
         fclose(file);
         return 1;
     }
-    std::vector<png_byte> row(static_cast<size_t>(image.w) * 3);
+    std::vector<Rgb> palette = paletteOf(image);
+    bool indexed = !palette.empty();
+    std::vector<png_byte> row(static_cast<size_t>(image.w) * (indexed ? 1 : 3));
+    std::vector<png_color> entries;
+    for (const Rgb &c : palette) entries.push_back(png_color{c.r, c.g, c.b});
     // libpng reports write errors by jumping back here.
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
@@ -372,16 +408,24 @@ int writePng(const char *path, const Image &image) {
         return 1;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, image.w, image.h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 6);
+    png_set_IHDR(png, info, image.w, image.h, 8, indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (indexed) {
+        png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    }
+    png_set_compression_level(png, indexed ? 0 : 6);
     png_write_info(png, info);
     for (int y = 0; y < image.h; ++y) {
         for (int x = 0; x < image.w; ++x) {
             Rgb c = image.px[static_cast<size_t>(y) * image.w + x];
-            row[3 * x] = c.r;
-            row[3 * x + 1] = c.g;
-            row[3 * x + 2] = c.b;
+            if (indexed) {
+                row[x] = static_cast<png_byte>(paletteIndex(palette, c));
+            } else {
+                row[3 * x] = c.r;
+                row[3 * x + 1] = c.g;
+                row[3 * x + 2] = c.b;
+            }
         }
         png_write_row(png, row.data());
     }
