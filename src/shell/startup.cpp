@@ -52,7 +52,7 @@ int initSystem() {
     }
     gJoystick = SDL_JoystickOpen(0);
     Uint32 flags = gSettings.sdlType == 1 ? (SDL_HWSURFACE | SDL_DOUBLEBUF | SDL_FULLSCREEN) : SDL_FULLSCREEN;
-    gScreen = SDL_SetVideoMode(320, 240, 16, flags);
+    gScreen = SDL_SetVideoMode(320, 240, 16, consoleVideoFlags(flags));
     SDL_ShowCursor(SDL_DISABLE);
     if (!gScreen) {
         puts("coudnt create screen.");

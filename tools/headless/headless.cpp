@@ -12,6 +12,7 @@
 
 #include "game/campaign.h"
 #include "path/path_search.h"
+#include "platform/console.h"
 #include "render/floating_text.h"
 #include "render/minimap.h"
 #include "shell/assets.h"
@@ -44,6 +45,7 @@ int startHeadless(const HeadlessOptions &options) {
     if (!options.present) setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setPresentation(options.present);
+    consoleUseWindow(1);
     loadSettings();
     gSettings.playerAi = 1;
     gSettings.frameCap = 1;
