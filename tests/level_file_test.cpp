@@ -69,6 +69,12 @@ TEST(LevelFile, CasesOfTheFormat) {
         {"level size beyond 16 bits", levelHeader("Test", 40000, 480) + "Ressuply_Info:", LEVEL_MARKER_MISMATCH, 0, 0,
          "Level size 40000 x 480 is outside 1 to 32767\n"},
         {"empty file", "", LEVEL_MARKER_MISMATCH, 0, 0, "Could not read level name marker, \n"},
+        {"file ends after the level name", "x Level_Name: foo", LEVEL_MARKER_MISMATCH, 0, 0,
+         "Could not read win points marker, foo\n"},
+        {"file ends at the level name marker", "x Level_Name:", LEVEL_MARKER_MISMATCH, 0, 0,
+         "Could not read win points marker, Level_Name:\n"},
+        {"file ends after the ground path", "x Level_Name: n Win_Points: 3 Base_Dir: grass.png", LEVEL_MARKER_MISMATCH,
+         0, 0, "Could not read level size marker, grass.png\n"},
     };
     for (const FileCase &c : cases) {
         SCOPED_TRACE(c.label);
@@ -139,6 +145,18 @@ TEST(LevelFile, OverlongTokensAndNumbersAreCutNotOverrun) {
     ASSERT_EQ(countTiles(), 1);
     EXPECT_EQ(strlen(tileAt(0)->customImagePath), 255u);
     EXPECT_EQ(tileAt(0)->health, 5);  // the path was consumed whole
+}
+
+// A name or path whose token the file no longer holds is emptied, not kept from before.
+TEST(LevelFile, ValueMissingAtTheEndOfTheFileEmptiesItsField) {
+    LevelFixture fixture;
+    strcpy(gLevel.name, "Before");
+    EXPECT_EQ(readLevel("x Level_Name:").code, LEVEL_MARKER_MISMATCH);
+    EXPECT_STREQ(gLevel.name, "");
+    strcpy(gLevel.groundImagePath, "before.png");
+    EXPECT_EQ(readLevel("x Level_Name: n Win_Points: 3 Base_Dir:").code, LEVEL_MARKER_MISMATCH);
+    EXPECT_STREQ(gLevel.name, "n");
+    EXPECT_STREQ(gLevel.groundImagePath, "");
 }
 
 TEST(LevelFile, MissingOrUnnameableFileChangesNothing) {
