@@ -174,17 +174,19 @@ TEST(LevelFile, SpawnersTakeTheIntervalBeforeTheCount) {
     ReadResult result = readLevel(levelHeader() + "Ressuply_Info: 900 700 1 2 3 20000 2 1  5 6 0 0 -1 500 0 0 7");
     ASSERT_EQ(result.code, LEVEL_LOADED);
     ASSERT_EQ(countSpawners(), 2);  // the trailing 7 starts a record that never completes
-    const LevelSpawner *first = gLevelSpawners;
+    const Spawner *first = gSpawners;
     EXPECT_EQ(first->x, 900);
     EXPECT_EQ(first->y, 700);
     EXPECT_EQ(first->team, 1);
     EXPECT_EQ(first->unitType, 2);
-    EXPECT_EQ(first->count, 3);
+    EXPECT_EQ(first->remaining, 3 + 1);
     EXPECT_EQ(first->intervalMs, 20000);
-    EXPECT_EQ(first->order, ORDER_ATTACK_PLAYER);
+    EXPECT_EQ(first->order, spawnerOrderHandler(ORDER_ATTACK_PLAYER));
     EXPECT_EQ(first->mode, 1);
-    EXPECT_EQ(first->next->count, -1);
-    EXPECT_EQ(first->next->intervalMs, 500);
+    const Spawner *second = first->next;
+    EXPECT_EQ(second->remaining, 0);  // count -1: never runs out
+    EXPECT_EQ(second->intervalMs, 500);
+    EXPECT_EQ(second->order, spawnerOrderHandler(ORDER_GUARD));
 }
 
 std::string customTile(int id, const std::string &path) {

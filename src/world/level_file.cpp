@@ -7,8 +7,8 @@
 #include "shell/assets.h"
 #include "shell/message_box.h"
 #include "shell/tokens.h"
+#include "units/spawner.h"
 #include "world/level.h"
-#include "world/level_seams.h"
 
 namespace {
 
@@ -131,10 +131,10 @@ void readSpawners(FILE *file) {
     int fields[SPAWNER_FIELDS] = {};
     for (int field = 0; readInt(file, &fields[field]) != READ_INT_NONE; field = (field + 1) % SPAWNER_FIELDS) {
         if (field != SPAWNER_FIELDS - 1) continue;
-        int order = fields[6];
-        if (order < ORDER_GUARD || order > ORDER_ATTACK_TILE) continue;  // an unknown order drops the record
+        BehaviourHandler order = spawnerOrderHandler(fields[6]);
+        if (!order) continue;  // an unknown order drops the record
         // The file gives the count before the interval; the spawner takes the interval first.
-        addLevelSpawner(fields[0], fields[1], fields[2], fields[3], fields[5], fields[4], order, fields[7]);
+        addSpawner(fields[0], fields[1], fields[2], fields[3], fields[5], fields[4], order, fields[7]);
     }
 }
 

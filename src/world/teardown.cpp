@@ -3,9 +3,14 @@
 
 #include "path/path_search.h"
 #include "render/floating_text.h"
+#include "render/minimap.h"
 #include "shell/message_box.h"
+#include "units/spawner.h"
+#include "units/unit.h"
+#include "units/weapon.h"
+#include "world/building.h"
+#include "world/effects.h"
 #include "world/level.h"
-#include "world/level_seams.h"
 #include "world/tiles.h"
 
 namespace {
@@ -23,9 +28,10 @@ void freeRecordList(Record **head) {
 
 }  // namespace
 
-// The lists of buildings, units, bullets, effects, the path requests and the search trace are
-// freed here, in the order below, by the code that adds them.
+// Each list through its owner's own release; safe to call again on what is already empty.
 void teardownLevel() {
+    releaseSearchTrace();
+
     // Every slot goes back to free, including one whose image failed to load, so that a failed
     // id does not stay claimed in the next level.
     for (CustomGraphicSlot &slot : gCustomGraphics) {
@@ -35,19 +41,26 @@ void teardownLevel() {
     }
 
     if (gLevel.ground) SDL_FreeSurface(gLevel.ground);
+    freeMiniMap();
     gLevel.ground = nullptr;
 
     clearPathGraph(&gPathGraph);
     freeNodeStates(&gNodeStates);
+    freePathRequests();
 
     // A tile's custom image belongs to the cache above.
     freeRecordList(&gTiles);
     freeRecordList(&gDestructibleTiles);
 
-    freeRecordList(&gLevelSpawners);
+    freeBuildings(&gBuildings);
+    freeUnits(&gUnits);
+    freeBullets(&gBullets);
 
     // Boxes still fading in go with the level and never show in the next one.
     freeMessageBoxes(&gMessageBoxes);
+
+    freeSpawners(&gSpawners);
+    freeEffects(&gEffects);
 
     for (Sector *sector = gSectors; sector;) {
         Sector *next = sector->next;
