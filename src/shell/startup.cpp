@@ -9,12 +9,17 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include "game/campaign.h"
+#include "game/high_scores.h"
+#include "game/play.h"
 #include "menus/dialogs.h"
 #include "platform/console.h"
 #include "render/camera.h"
+#include "render/hud.h"
 #include "shell/assets.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
+#include "units/unit.h"
 #include "world/level.h"
 
 SDL_Surface *gScreen;
@@ -65,9 +70,16 @@ int initGame() {
     if (code != 0) return code;
     code = loadSounds();
     if (code != 0) return code;
+    initUnitUpgradeTables();
+    selectMainCampaign();
+    loadOrCreateHighScores();
+    initMainCampaign();
+    resetWorldState();
+    initProfile(&gProfile);  // after loadSettings: it takes the campaign-mode setting
     gGroundView = {0, 0, 320, 240};
     gCamera.w = 320;
     gCamera.h = 240;
+    initHud();
     return 0;
 }
 
