@@ -9,6 +9,9 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include "game/campaign.h"
+#include "game/high_scores.h"
+#include "game/play.h"
 #include "menus/dialogs.h"
 #include "platform/console.h"
 #include "render/camera.h"
@@ -69,6 +72,11 @@ int initGame() {
     code = loadSounds();
     if (code != 0) return code;
     initUnitUpgradeTables();
+    selectMainCampaign();
+    loadOrCreateHighScores();
+    initMainCampaign();
+    resetWorldState();
+    initProfile(&gProfile);  // after loadSettings: it takes the campaign-mode setting
     gGroundView = {0, 0, 320, 240};
     gCamera.w = 320;
     gCamera.h = 240;
