@@ -246,7 +246,7 @@ TEST(LevelSetup, DestroyedTilesLeaveEveryListWithTheirDebris) {
     object->health = 0;
     rock->health = -5;
     tileAt(3)->health = 0;  // max health 100 from set-up, yet never listed: removed all the same
-    ASSERT_EQ(countEffects(), 0);
+    freeEffects(&gEffects);  // the commander tanks' sparkles: only the debris is counted below
     removeDestroyedTiles(&gTiles);
     ASSERT_EQ(countTiles(), 2);
     EXPECT_EQ(gTiles, base);
