@@ -135,7 +135,7 @@ int gPresentation = 1;
 }  // namespace
 
 void presentScreen() {
-    if (gPresentation && gScreen) presentScreen();
+    if (gPresentation && gScreen) SDL_Flip(gScreen);
 }
 
 void setPresentation(int on) { gPresentation = on; }
