@@ -9,7 +9,11 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include "game/campaign.h"
+#include "game/high_scores.h"
+#include "game/play.h"
 #include "menus/dialogs.h"
+#include "menus/main_menu.h"
 #include "platform/console.h"
 #include "render/camera.h"
 #include "render/hud.h"
@@ -69,6 +73,12 @@ int initGame() {
     code = loadSounds();
     if (code != 0) return code;
     initUnitUpgradeTables();
+    selectMainCampaign();
+    loadOrCreateHighScores();
+    initMainCampaign();
+    resetWorldState();
+    // The profile copies the campaign-mode setting, read before.
+    initProfile(&gProfile);
     gGroundView = {0, 0, 320, 240};
     gCamera.w = 320;
     gCamera.h = 240;
@@ -120,6 +130,7 @@ int runGame() {
         Mix_VolumeMusic(gSettings.volume);
         Mix_Volume(-1, gSettings.volume);
         puts("Game menu");
+        mainMenu();
     } else if (code == ASSET_FONT_FAILED) {
         puts("Error loading fonts");
     } else {
