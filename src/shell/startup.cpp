@@ -13,6 +13,7 @@
 #include "game/high_scores.h"
 #include "game/play.h"
 #include "menus/dialogs.h"
+#include "menus/main_menu.h"
 #include "platform/console.h"
 #include "render/camera.h"
 #include "render/hud.h"
@@ -128,6 +129,7 @@ int runGame() {
         Mix_VolumeMusic(gSettings.volume);
         Mix_Volume(-1, gSettings.volume);
         puts("Game menu");
+        mainMenu();
     } else if (code == ASSET_FONT_FAILED) {
         puts("Error loading fonts");
     } else {
