@@ -66,8 +66,6 @@ const char *const LOSE_CONQUEST_DEFEND_TEXT =
 const char *const LOSE_CONQUEST_TEXT = "You Lose!\n - Capture all bases\n Press L and R to quit";
 const char *const LOSE_DEATH_TEXT = "You Lose!\n - Do not die\n Press L and R to quit";
 
-void presentScreen() { SDL_Flip(gScreen); }
-
 typedef void (*TemplateInit)(Building *);
 const TemplateInit TEMPLATE_INITS[BUILDING_TYPE_COUNT] = {
     initCitadelTemplate, initPowerStationTemplate, initTankBuildingTemplate, initInfantryBuildingTemplate,
