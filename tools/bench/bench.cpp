@@ -34,6 +34,7 @@ struct Options {
     double windowSeconds = 30;    // game seconds whose frames are measured one by one
     std::vector<std::string> levels;
     int presentOnly = 0;
+    int keepDumps = 0;            // leave callgrind's dump files for a closer look
 };
 
 Options gOptions;
@@ -53,7 +54,7 @@ long long dumpTotal() {
         while (fgets(line, sizeof line, file))
             if (strncmp(line, "totals:", 7) == 0) total = atoll(line + 7);
         fclose(file);
-        unlink(name.c_str());
+        if (!gOptions.keepDumps) unlink(name.c_str());
     }
     return total;
 }
@@ -104,12 +105,16 @@ void benchLevel(const std::string &level) {
     Uint32 warmupMs = (Uint32)(gOptions.warmupSeconds * 1000);
     Uint32 endMs = warmupMs + (Uint32)(gOptions.windowSeconds * 1000);
     while (gGameTime - start < warmupMs) runLevelFrame(&session);
+    // Instrumentation stays on through the stretch: switching it costs callgrind a fresh
+    // translation of everything, every frame. Reading a dump happens before the next zeroing.
+    CALLGRIND_START_INSTRUMENTATION;
     while (gGameTime - start < endMs) {
-        measureStart();
+        CALLGRIND_ZERO_STATS;
         runLevelFrame(&session);
-        long long frame = measureEnd();
+        long long frame = dumpTotal();
         fprintf(gReport, "frame %s %.3f %lld\n", level.c_str(), (gGameTime - start) / 1000.0, frame);
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     teardownLevel();
 }
 
@@ -117,8 +122,8 @@ int parse(int argc, char **argv) {
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--present-only") {
-            gOptions.presentOnly = 1;
+        if (arg == "--present-only" || arg == "--keep-dumps") {
+            (arg == "--present-only" ? gOptions.presentOnly : gOptions.keepDumps) = 1;
             continue;
         }
         if (!value) {
@@ -138,7 +143,7 @@ int parse(int argc, char **argv) {
     }
     if (gOptions.dumpBase.empty()) {
         fputs("usage: tollmarsh-bench --dump CALLGRIND_OUT_FILE [--game DIR] [--level FILE]... "
-              "[--warmup S] [--window S] | --present-only\n",
+              "[--warmup S] [--window S] [--keep-dumps] | --present-only\n",
               stderr);
         return 1;
     }
