@@ -2,16 +2,16 @@
 # make bench: instruction counts of start-up, level loads, frames and shutdown (callgrind), the
 # windowed presentation, and the peak heap of a start-up plus a match (massif), as one table.
 # Counts, not seconds: the same binary and inputs give the same figures on a busy machine.
-#   BENCH_WARMUP   game seconds played unmeasured before a level's frames are measured (240)
-#   BENCH_WINDOW   game seconds of frames measured one by one on every level (30)
+#   BENCH_WARMUP   game seconds played unmeasured before a level's frames are measured (0)
+#   BENCH_WINDOW   game seconds of frames measured one by one on every level (120)
 #   BENCH_MINUTES  game minutes of the massif match on the largest level (10)
 #   BENCH_LEVELS   level files to measure (default: every built level)
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
-warmup="${BENCH_WARMUP:-240}"
-window="${BENCH_WINDOW:-30}"
+warmup="${BENCH_WARMUP:-0}"
+window="${BENCH_WINDOW:-120}"
 minutes="${BENCH_MINUTES:-10}"
 
 command -v valgrind >/dev/null || { echo "bench: valgrind is needed (apt-get install valgrind)"; exit 1; }
