@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# A new player's first session in the real game, driven by keys under a virtual X display: New,
+# a name, No to the tutorial, the level map, Travel to Level One, some driving and firing, the
+# pause box and "Quit game", the results screen, Save, back to the main menu and Exit. A second
+# session loads the save and finds "Continue" in the main menu. Every screen passed is kept as a
+# screenshot; the console lines and the saved files are checked.
+set -euo pipefail
+source "$(dirname "$0")/lib/journey.sh"
+journey_begin "$@"
+
+start_game
+shot main_menu_new
+# The name ABC: B stores the current letter, RIGHT moves on keeping it, UP raises it, START ends.
+press Return
+shot name_entry
+press Return Right Up Return Right Up Return
+shot name_entered
+press Escape
+shot tutorial_question
+press Right Return
+shot level_map 1
+press Return
+wait_line "Level_One.map ==? Level_One.map"
+wait_line "Completed loading Level_One" 30
+shot level_one_start 1
+hold Right 1.5
+hold Down 1
+xdotool keydown Right keydown d
+sleep 1.2
+shot level_one_firing 0
+xdotool keyup d keyup Right
+press Escape
+shot pause_box
+press Down Down Down
+shot pause_quit_selected
+press Return
+sleep 2.5
+shot results
+press Return
+sleep 2
+shot level_map_after_play
+press Down Down Return
+shot game_saved
+press Return Down Return
+shot main_menu_after_play 1
+press Down Down Down Return
+shot splash 0.9
+end_game
+
+grep -qxF "Level_One.map ==? Level_One.map" "$work/out.txt" || fail "the level map did not travel to Level One"
+[ -f save/ABC.sav ] || fail "no save/ABC.sav"
+[ -f save/ABCMain_Campaign.cap ] || fail "no save/ABCMain_Campaign.cap"
+mapfile -t profile < save/ABC.sav
+[ "${#profile[@]}" -eq 14 ] || fail "ABC.sav has ${#profile[@]} lines, not 14"
+[ "${profile[0]}" = ABC ] || fail "the saved name is '${profile[0]}'"
+[ "${profile[7]}" = 1 ] || fail "the saved campaign id is '${profile[7]}'"
+[ "${profile[8]}" -gt 0 ] || fail "no shot of the player's tank was counted"
+[ "${profile[10]}" = 0 ] && [ "${profile[11]}" = 0 ] || fail "a quit level counted as won or lost"
+[ "${profile[12]}" -gt 0 ] || fail "no seconds played were recorded"
+[ "${profile[13]}" = 1 ] || fail "the saved campaign mode is '${profile[13]}'"
+campaign=$(tr '\n' ' ' < save/ABCMain_Campaign.cap)
+[ "$(echo "$campaign" | wc -w)" -eq 31 ] || fail "the campaign file holds $(echo "$campaign" | wc -w) numbers, not 31"
+[ "$(head -1 save/ABCMain_Campaign.cap)" = "0 0" ] || fail "the campaign file starts '$(head -1 save/ABCMain_Campaign.cap)'"
+[ "$(echo "$campaign" | cut -d' ' -f3)" = 1 ] || fail "Level One's plays are not 1 in '$campaign'"
+ls save | grep -v -e '^ABC.sav$' -e '^ABCMain_Campaign.cap$' -e '^hScore.dat$' && fail "stray files in save/"
+
+# The second session: load the game, and the main menu offers "Continue".
+start_game
+shot second_main_menu
+# The first item's text, lit or not: "Continue" has far more letters than "New".
+item_pixels() { echo $(( $(count_pixels "$1" 30 69 100 20 0 163 0) + $(count_pixels "$1" 30 69 100 20 0 100 0) )); }
+new_pixels=$(item_pixels "$screens/second_main_menu.bmp")
+press Down Return
+shot load_game 1
+press Return
+shot loaded_save
+press Return
+sleep 1
+shot main_menu_continue 1
+continue_pixels=$(item_pixels "$screens/main_menu_continue.bmp")
+[ "$continue_pixels" -gt $((new_pixels * 3 / 2)) ] ||
+  fail "the first item did not turn from New ($new_pixels text pixels) into Continue ($continue_pixels)"
+# The menu keeps its selection (Load); Continue goes straight to the level map, without a name.
+press Up Return
+shot continue_level_map 1
+press BackSpace
+sleep 1
+press Down Down Down Return
+end_game
+
+grep -q "Could not" "$work/out.txt" && fail "an error line was printed"
+echo "campaign journey: ok, screenshots in $screens"
