@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 GAME_DIR := $(CURDIR)/game
 
-.PHONY: run test deps build build-asan clean
+.PHONY: run test deps build build-asan bench soak clean
 
 run: deps build
 	cd $(GAME_DIR) && ./tollmarsh
@@ -22,7 +22,16 @@ build-asan:
 test: deps build build-asan
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	SOAK_SHORT=1 ./scripts/soak.sh
 	FUZZ_SECONDS=20 ./scripts/run-fuzz.sh
+
+# Instruction counts and peak heap as one table (valgrind); never part of make test.
+bench: deps build
+	./scripts/bench.sh
+
+# AI-against-AI matches in the sanitizer build for SOAK_MINUTES (default 30).
+soak: deps build build-asan
+	./scripts/soak.sh
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -34,6 +34,11 @@ void openDummyScreen() {
     if (!gFontNeuropol || !gFontArial11 || !gFontArial12) abort();
     for (auto &row : gTileImages)
         for (SDL_Surface *&image : row) image = SDL_CreateRGBSurface(SDL_SWSURFACE, 40, 40, 16, 0xF800, 0x07E0, 0x001F, 0);
+    // Set-up creates the two commander tanks.
+    SDL_Surface **tankSets[] = {gPlayerTankImages, gPlayerTankDamagedImages, gEnemyTankImages, gEnemyTankDamagedImages};
+    for (SDL_Surface **set : tankSets)
+        for (int facing = 0; facing < 4; facing++)
+            set[facing] = SDL_CreateRGBSurface(SDL_SWSURFACE, 20, 20, 16, 0xF800, 0x07E0, 0x001F, 0);
 }
 
 void writeInput(const char *name, const uint8_t *data, size_t size) {

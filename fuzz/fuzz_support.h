@@ -8,7 +8,8 @@
 // lines to /dev/null. Call once, from LLVMFuzzerInitialize.
 void enterScratchDirectory();
 
-// Opens SDL's dummy screen and fills the tile image table with 40 px tiles.
+// Opens SDL's dummy screen and fills the tile image table with 40 px tiles and the tank images
+// with 20 px ones.
 void openDummyScreen();
 
 // Queues the B presses that the messages about missing images wait for, after dropping any left

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "fuzz_support.h"
+#include "units/team.h"
 #include "world/level.h"
 #include "world/tiles.h"
 
@@ -14,6 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     writeInput("levels/fuzz.map", data, size);
     answerMissingImages();
+    for (int i = 0; i < gTeamCount; i++) gTeams[i].init(i, 1);
     loadLevelFile(&gLevel, "fuzz.map");
     setupLevel(&gLevel);
     // Destroy every destructible tile so that removal walks the sectors too.

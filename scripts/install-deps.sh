@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev
   clang libclang-rt-dev
   xvfb xauth xdotool x11-apps
+  valgrind libbenchmark-dev
 )
 
 missing=()

@@ -61,6 +61,10 @@ struct BuildingWorld : WorldFixture {
         testing::internal::GetCapturedStdout();
         ASSERT_EQ(LEVEL_LOADED, loaded);
         ASSERT_EQ(SETUP_OK, setUp);
+        // A level of bases alone: the two commander tanks of the set-up and their sparkles go.
+        freeUnits(&gUnits);
+        freeEffects(&gEffects);
+        for (Team &team : gTeams) team.tanks = 0;
     }
 
     // The newest building, when the purchase went through.

@@ -3,14 +3,18 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "render/camera.h"
 #include "shell/draw.h"
 #include "shell/startup.h"
 #include "test_support.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -166,6 +170,40 @@ TEST_F(Text, AFailedTextLeavesOnlyTheShutdownLinesOnStandardOutput) {
     EXPECT_EQ(readFile("console.txt"),
               "Shutting down\nsaving options\nFreeing images\nClosing joystick\nClosing font\nQuitting SDL\n"
               "Shutdown complete\n");
+}
+
+TEST(DrawDebugCircle, DotsAroundThePlayersTankThroughTheCamera) {
+    SDL_Surface *screen = openTestScreen();
+    SDL_Rect savedCamera = gCamera;
+    Unit *tank = static_cast<Unit *>(calloc(1, sizeof(Unit)));
+    tank->rect = {170, 130, 20, 20};
+    gCamera = {20, 30, 320, 240};
+    Uint32 dot = SDL_MapRGB(screen->format, 0, 20, 0);
+
+    SDL_FillRect(screen, nullptr, 0);
+    drawDebugCircle(0.5f);
+    EXPECT_EQ(0u, litPixels(screen).size()) << "no tank, no circle";
+
+    gPlayer = tank;
+    drawDebugCircle(0.5f);
+    // A radius of 0.5 spans 57 px around the tank's corner, at (150, 100) on the screen; the
+    // points run counter-clockwise from the right.
+    const std::pair<int, int> quarters[] = {{207, 100}, {150, 42}, {92, 99}, {149, 157}};
+    for (auto [x, y] : quarters) EXPECT_EQ(dot, pixelAt(screen, x, y)) << x << ", " << y;
+    EXPECT_EQ(0u, pixelAt(screen, 150, 100));
+    size_t lit = litPixels(screen).size();
+    EXPECT_GT(lit, 300u);
+    EXPECT_LE(lit, 360u);
+
+    // Points off the screen are left out, whatever the radius.
+    SDL_FillRect(screen, nullptr, 0);
+    drawDebugCircle(1e30f);
+    drawDebugCircle(NAN);
+    EXPECT_EQ(0u, litPixels(screen).size());
+
+    gPlayer = nullptr;
+    free(tank);
+    gCamera = savedCamera;
 }
 
 }  // namespace

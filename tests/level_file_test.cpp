@@ -69,6 +69,12 @@ TEST(LevelFile, CasesOfTheFormat) {
         {"level size beyond 16 bits", levelHeader("Test", 40000, 480) + "Ressuply_Info:", LEVEL_MARKER_MISMATCH, 0, 0,
          "Level size 40000 x 480 is outside 1 to 32767\n"},
         {"empty file", "", LEVEL_MARKER_MISMATCH, 0, 0, "Could not read level name marker, \n"},
+        {"file ends after the level name", "x Level_Name: foo", LEVEL_MARKER_MISMATCH, 0, 0,
+         "Could not read win points marker, foo\n"},
+        {"file ends at the level name marker", "x Level_Name:", LEVEL_MARKER_MISMATCH, 0, 0,
+         "Could not read win points marker, Level_Name:\n"},
+        {"file ends after the ground path", "x Level_Name: n Win_Points: 3 Base_Dir: grass.png", LEVEL_MARKER_MISMATCH,
+         0, 0, "Could not read level size marker, grass.png\n"},
     };
     for (const FileCase &c : cases) {
         SCOPED_TRACE(c.label);
@@ -141,6 +147,18 @@ TEST(LevelFile, OverlongTokensAndNumbersAreCutNotOverrun) {
     EXPECT_EQ(tileAt(0)->health, 5);  // the path was consumed whole
 }
 
+// A name or path whose token the file no longer holds is emptied, not kept from before.
+TEST(LevelFile, ValueMissingAtTheEndOfTheFileEmptiesItsField) {
+    LevelFixture fixture;
+    strcpy(gLevel.name, "Before");
+    EXPECT_EQ(readLevel("x Level_Name:").code, LEVEL_MARKER_MISMATCH);
+    EXPECT_STREQ(gLevel.name, "");
+    strcpy(gLevel.groundImagePath, "before.png");
+    EXPECT_EQ(readLevel("x Level_Name: n Win_Points: 3 Base_Dir:").code, LEVEL_MARKER_MISMATCH);
+    EXPECT_STREQ(gLevel.name, "n");
+    EXPECT_STREQ(gLevel.groundImagePath, "");
+}
+
 TEST(LevelFile, MissingOrUnnameableFileChangesNothing) {
     LevelFixture fixture;
     strcpy(gLevel.name, "Before");
@@ -156,17 +174,19 @@ TEST(LevelFile, SpawnersTakeTheIntervalBeforeTheCount) {
     ReadResult result = readLevel(levelHeader() + "Ressuply_Info: 900 700 1 2 3 20000 2 1  5 6 0 0 -1 500 0 0 7");
     ASSERT_EQ(result.code, LEVEL_LOADED);
     ASSERT_EQ(countSpawners(), 2);  // the trailing 7 starts a record that never completes
-    const LevelSpawner *first = gLevelSpawners;
+    const Spawner *first = gSpawners;
     EXPECT_EQ(first->x, 900);
     EXPECT_EQ(first->y, 700);
     EXPECT_EQ(first->team, 1);
     EXPECT_EQ(first->unitType, 2);
-    EXPECT_EQ(first->count, 3);
+    EXPECT_EQ(first->remaining, 3 + 1);
     EXPECT_EQ(first->intervalMs, 20000);
-    EXPECT_EQ(first->order, ORDER_ATTACK_PLAYER);
+    EXPECT_EQ(first->order, spawnerOrderHandler(ORDER_ATTACK_PLAYER));
     EXPECT_EQ(first->mode, 1);
-    EXPECT_EQ(first->next->count, -1);
-    EXPECT_EQ(first->next->intervalMs, 500);
+    const Spawner *second = first->next;
+    EXPECT_EQ(second->remaining, 0);  // count -1: never runs out
+    EXPECT_EQ(second->intervalMs, 500);
+    EXPECT_EQ(second->order, spawnerOrderHandler(ORDER_GUARD));
 }
 
 std::string customTile(int id, const std::string &path) {

@@ -16,7 +16,7 @@
 #include "shell/startup.h"
 #include "test_support.h"
 #include "world/level.h"
-#include "world/level_seams.h"
+#include "units/spawner.h"
 #include "world/tiles.h"
 
 inline SDL_Surface *makeSurface(int w, int h, Uint8 r = 200, Uint8 g = 200, Uint8 b = 200) {
@@ -40,7 +40,6 @@ struct LevelFixture {
         SDL_FreeSurface(ground);
         teardownLevel();
         gLevel = Level{};
-        gLevelSeams = LevelSeams{};
         for (auto &row : gTileImages)
             for (SDL_Surface *&image : row) image = nullptr;
         gTileImages[TILE_NONE][0] = makeSurface(12, 12);
@@ -58,7 +57,6 @@ struct LevelFixture {
         flushEvents();
         teardownLevel();
         gLevel = Level{};
-        gLevelSeams = LevelSeams{};
         for (auto &row : gTileImages)
             for (SDL_Surface *&image : row) {
                 if (image) SDL_FreeSurface(image);
@@ -94,7 +92,7 @@ inline int countTiles() {
 
 inline int countSpawners() {
     int count = 0;
-    for (const LevelSpawner *spawner = gLevelSpawners; spawner; spawner = spawner->next) count++;
+    for (const Spawner *spawner = gSpawners; spawner; spawner = spawner->next) count++;
     return count;
 }
 

@@ -5,34 +5,21 @@
 #include <vector>
 
 #include "game/clock.h"
-#include "level_fixture.h"
+#include "path/path_search.h"
 #include "render/camera.h"
 #include "render/floating_text.h"
+#include "render/minimap.h"
 #include "shell/draw.h"
+#include "shell/message_box.h"
+#include "units/spawner.h"
+#include "units/team.h"
+#include "units/unit.h"
+#include "units/weapon.h"
+#include "world/building.h"
+#include "world/effects.h"
+#include "world_fixture.h"
 
 namespace {
-
-struct SeamLog {
-    std::vector<std::pair<int, const Tile *>> citadels;
-    std::vector<std::pair<int, int>> explosions;
-    std::vector<int> importantCounts;
-    std::vector<const Tile *> forgotten;
-    std::vector<std::pair<int, int>> tanks;  // team, isPlayer
-};
-SeamLog gLog;
-
-void installSeams() {
-    gLog = SeamLog{};
-    gLevelSeams.buyStartingCitadel = [](int team, Tile *tile) { gLog.citadels.push_back({team, tile}); };
-    gLevelSeams.spawnExplosion = [](int x, int y, int bursts, int delay) {
-        EXPECT_EQ(bursts, DEBRIS_BURSTS);
-        EXPECT_EQ(delay, DEBRIS_MAX_DELAY_MS);
-        gLog.explosions.push_back({x, y});
-    };
-    gLevelSeams.countImportantDestroyed = [](int team) { gLog.importantCounts.push_back(team); };
-    gLevelSeams.forgetTile = [](Tile *tile) { gLog.forgotten.push_back(tile); };
-    gLevelSeams.createCommanderTank = [](int team, int isPlayer, SDL_Rect) { gLog.tanks.push_back({team, isPlayer}); };
-}
 
 // Loads a level of the given tile records and sets it up.
 int loadAndSetUp(const std::string &tiles, int width = 1000, int height = 800) {
@@ -69,7 +56,7 @@ struct KindCase {
 };
 
 TEST(LevelSetup, TilesBySizeCollisionHealthAndFriction) {
-    LevelFixture fixture;
+    WorldFixture fixture;
     setTileImage(TILE_WALL, 1, makeSurface(20, 60));
     setTileImage(TILE_ROCK, 1, makeSurface(60, 20));
     const KindCase cases[] = {
@@ -111,9 +98,23 @@ TEST(LevelSetup, TilesBySizeCollisionHealthAndFriction) {
     }
 }
 
-TEST(LevelSetup, SitesObjectivesAndCitadelsOwnedFromTheStart) {
-    LevelFixture fixture;
-    installSeams();
+int countEffects() {
+    int n = 0;
+    for (const Effect *e = gEffects; e; e = e->next) n++;
+    return n;
+}
+
+void expectTank(const Unit *unit, int team, int isPlayer, int x, int y) {
+    EXPECT_EQ(unit->team, team);
+    EXPECT_EQ(unit->type, UNIT_TANK);
+    EXPECT_EQ(unit->isPlayer, isPlayer);
+    EXPECT_EQ(unit->rect.x, x);
+    EXPECT_EQ(unit->rect.y, y);
+}
+
+TEST(LevelSetup, SitesObjectivesCommanderTanksAndCitadelsOwnedFromTheStart) {
+    WorldFixture fixture;
+    initCitadelTemplate(&gBuildingTemplates[BUILDING_CITADEL]);  // as a previous level start left it
     allowMissingImages(1);
     ASSERT_EQ(loadAndSetUp("100 100 4 0 1 1 0 0 0 0\n"       // team 0's Citadel site
                            "300 100 4 0 2 1 0 2 0 0\n"       // free
@@ -127,17 +128,28 @@ TEST(LevelSetup, SitesObjectivesAndCitadelsOwnedFromTheStart) {
     EXPECT_EQ(gLevel.citadelSiteCount, 3);
     EXPECT_EQ(gLevel.defendCount, 1);
     EXPECT_EQ(gLevel.destroyCount, 1);
-    ASSERT_EQ(gLog.citadels.size(), 1u);
-    EXPECT_EQ(gLog.citadels[0].first, 0);
-    EXPECT_EQ(gLog.citadels[0].second, gTiles);
-    ASSERT_EQ(gLog.tanks.size(), 2u);
-    EXPECT_EQ(gLog.tanks[0], std::make_pair(0, 1));
-    EXPECT_EQ(gLog.tanks[1], std::make_pair(1, 0));
+    ASSERT_NE(gBuildings, nullptr);
+    EXPECT_EQ(gBuildings->next, nullptr);
+    EXPECT_EQ(gBuildings->type, BUILDING_CITADEL);
+    EXPECT_EQ(gBuildings->team, 0);
+    EXPECT_EQ(gBuildings->baseTile, gTiles);
+    EXPECT_EQ(gTeams[0].citadels, 1);
+    EXPECT_EQ(gTeams[0].credits, TEAM_START_CREDITS);  // given the price first: it cost nothing
+    EXPECT_EQ(gTeams[1].citadels, 0);
     EXPECT_EQ(tileAt(3)->powerStock, POWER_STOCK);
+
+    // The player's tank at the player's start, the enemy's commander at the enemy's.
+    ASSERT_NE(gPlayer, nullptr);
+    expectTank(gPlayer, 0, 1, 40, 40);
+    const Unit *commander = nullptr;
+    for (const Unit *unit = gUnits; unit; unit = unit->next)
+        if (unit != gPlayer) commander = unit;
+    ASSERT_NE(commander, nullptr);
+    expectTank(commander, 1, 0, 900, 700);
 }
 
 TEST(LevelSetup, SectorColumnsAndTheirMargins) {
-    LevelFixture fixture;
+    WorldFixture fixture;
     ASSERT_EQ(loadAndSetUp("", 1000, 400), SETUP_OK);
     EXPECT_EQ(sectorCount(), 10);  // five columns of two
     EXPECT_EQ(gSectors->next->rect.x, 0);  // column by column
@@ -167,7 +179,7 @@ TEST(LevelSetup, SectorColumnsAndTheirMargins) {
 }
 
 TEST(LevelSetup, ASectorIsFoundByTheFirstCellARectOverlaps) {
-    LevelFixture fixture;
+    WorldFixture fixture;
     ASSERT_EQ(loadAndSetUp("", 600, 600), SETUP_OK);
     const SDL_Rect across = {190, 10, 20, 20};
     const SDL_Rect touching = {200, 0, 10, 10};
@@ -180,7 +192,7 @@ TEST(LevelSetup, ASectorIsFoundByTheFirstCellARectOverlaps) {
 }
 
 TEST(LevelSetup, CollisionCountsOverlapsAndFindsTheTileUnder) {
-    LevelFixture fixture;
+    WorldFixture fixture;
     ASSERT_EQ(loadAndSetUp("100 100 7 0 0 0 0 2 0 0\n"    // water
                            "110 100 6 0 0 0 0 2 0 0\n"    // road listed after it: a bridge
                            "120 100 5 0 1 1 0 2 0 0\n"    // base
@@ -212,40 +224,59 @@ TEST(LevelSetup, CollisionCountsOverlapsAndFindsTheTileUnder) {
 }
 
 TEST(LevelSetup, DestroyedTilesLeaveEveryListWithTheirDebris) {
-    LevelFixture fixture;
-    installSeams();
+    WorldFixture fixture;
     SDL_Surface *bunker = makeSurface(80, 40);
     SDL_SaveBMP(bunker, "bunker.bmp");
     SDL_FreeSurface(bunker);
     ASSERT_EQ(loadAndSetUp("180 180 1 0 0 2 4 bunker.bmp 300 1 1 1\n"  // important team-1 object
                            "100 100 3 0 0 0 40 2 0 1\n"                // destructible rock
                            "300 100 4 0 1 1 50 2 0 0\n"                // base listed as destructible
-                           "400 100 3 0 0 0 0 2 0 1\n"),               // indestructible rock
+                           "400 100 3 0 0 0 0 2 0 1\n"                 // indestructible rock
+                           "600 100 1 0 0 2 4 bunker.bmp 300 0 1 1\n"),  // important team-0 object
               SETUP_OK);
     Tile *object = tileAt(0);
     Tile *rock = tileAt(1);
     Tile *base = tileAt(2);
     EXPECT_EQ(object->w, 80);
+    // Every reference a unit holds to a removed tile reads as none afterwards.
+    ASSERT_NE(gPlayer, nullptr);
+    gPlayer->tileUnder = rock;
+    gPlayer->behaviour.tileTarget = object;
+    gPlayer->behaviour.target = tileAt(3);
     object->health = 0;
     rock->health = -5;
     tileAt(3)->health = 0;  // max health 100 from set-up, yet never listed: removed all the same
+    freeEffects(&gEffects);  // the commander tanks' sparkles: only the debris is counted below
     removeDestroyedTiles(&gTiles);
-    ASSERT_EQ(countTiles(), 1);
+    ASSERT_EQ(countTiles(), 2);
     EXPECT_EQ(gTiles, base);
     EXPECT_EQ(listed(gDestructibleTiles, base), 1);
-    EXPECT_EQ(gDestructibleTiles->next, nullptr);
+    EXPECT_EQ(gPlayer->tileUnder, nullptr);
+    EXPECT_EQ(gPlayer->behaviour.tileTarget, nullptr);
+    EXPECT_EQ(gPlayer->behaviour.target, nullptr);
     for (const Sector *s = gSectors; s; s = s->next)
-        for (const TileNode *n = s->tiles; n; n = n->next) EXPECT_EQ(n->tile, base);
-    ASSERT_EQ(gLog.explosions.size(), 2u);
-    EXPECT_EQ(gLog.explosions[0], std::make_pair(180, 180));
-    EXPECT_EQ(gLog.explosions[1], std::make_pair(220, 180));
-    ASSERT_EQ(gLog.importantCounts.size(), 1u);
-    EXPECT_EQ(gLog.importantCounts[0], 0);  // a team-1 object counts for team 0
-    EXPECT_EQ(gLog.forgotten.size(), 3u);
+        for (const TileNode *n = s->tiles; n; n = n->next) EXPECT_TRUE(n->tile == base || n->tile == tileAt(1));
+    // An 80x40 object: two bursts of seven, four explosions each, around (180, 180) and (220, 180).
+    EXPECT_EQ(countEffects(), 2 * DEBRIS_BURSTS * 4);
+    for (const Effect *e = gEffects; e; e = e->next) {
+        EXPECT_GE(e->x, 180 - 39);
+        EXPECT_LE(e->x, 220 + 4);
+        EXPECT_GE(e->y, 180 - 14);
+        EXPECT_LE(e->y, 180 + 14);
+        EXPECT_LT(e->delayMs, DEBRIS_MAX_DELAY_MS);
+        EXPECT_EQ(e->layer, 3);
+    }
+    EXPECT_EQ(gTeams[0].importantDestroyed, 1);  // a team-1 object counts for team 0
+    EXPECT_EQ(gTeams[1].importantDestroyed, 0);
+
+    tileAt(1)->health = 0;  // the team-0 object counts for team 1
+    removeDestroyedTiles(&gTiles);
+    EXPECT_EQ(gTeams[1].importantDestroyed, 1);
+    EXPECT_EQ(countTiles(), 1);
 }
 
 TEST(LevelSetup, DamageBarCountsDownOnlyWhenDrawn) {
-    LevelFixture fixture;
+    WorldFixture fixture;
     ASSERT_EQ(loadAndSetUp("50 50 3 0 0 0 40 2 0 1\n"
                            "900 700 3 0 0 0 40 2 0 1\n"),
               SETUP_OK);
@@ -270,7 +301,7 @@ TEST(LevelSetup, DamageBarCountsDownOnlyWhenDrawn) {
 }
 
 TEST(LevelSetup, UnusableSizeFailsSetUp) {
-    LevelFixture fixture;
+    WorldFixture fixture;
     writeFile("levels/t.map", levelHeader("Test", 1000, -4) + "Ressuply_Info:");
     testing::internal::CaptureStdout();
     EXPECT_EQ(loadLevelFile(&gLevel, "t.map"), LEVEL_MARKER_MISMATCH);
@@ -280,7 +311,7 @@ TEST(LevelSetup, UnusableSizeFailsSetUp) {
 }
 
 TEST(LevelSetup, GroundIsTiledFromItsTextureOrBlack) {
-    LevelFixture fixture;
+    WorldFixture fixture;
     SDL_Surface *texture = makeSurface(80, 80, 0, 255, 0);
     SDL_SaveBMP(texture, "ground.bmp");
     SDL_FreeSurface(texture);
@@ -304,7 +335,7 @@ TEST(LevelSetup, GroundIsTiledFromItsTextureOrBlack) {
 }
 
 TEST(LevelTeardown, TwiceInARowOrBeforeAnyLevel) {
-    LevelFixture fixture;
+    WorldFixture fixture;
     teardownLevel();
     SDL_Surface *picture = makeSurface(10, 10);
     SDL_SaveBMP(picture, "p.bmp");
@@ -314,10 +345,23 @@ TEST(LevelTeardown, TwiceInARowOrBeforeAnyLevel) {
     ASSERT_EQ(loadAndSetUp("10 10 1 0 0 2 1 p.bmp 5 1 1 1\n"
                            "10 10 1 0 0 2 2 p.bmp 5 1 1 1\n"
                            "10 10 1 0 0 2 3 missing.bmp 5 1 1 1\n"
-                           "10 10 3 0 0 2 40 2 0 1\n"),
+                           "10 10 3 0 0 2 40 2 0 1\n"
+                           "200 200 4 0 1 0 0 2 0 0\n"),
               SETUP_OK);
-    addLevelSpawner(1, 2, 1, 0, 100, 1, ORDER_GUARD, 0);
+    addSpawner(1, 2, 1, 0, 100, 1, spawnerOrderHandler(ORDER_GUARD), 0);
     addFloatingText(0, 0, "gone with the level", 5000, &gColorWhite, FONT_ARIAL_11);
+    spawnExplosion(50, 50, 2, 100);
+    Bullet *bullet = static_cast<Bullet *>(calloc(1, sizeof(Bullet)));
+    bullet->next = gBullets;
+    gBullets = bullet;
+    ASSERT_NE(gPlayer, nullptr);
+    // What the records own goes with them: a unit's waypoints, a building's ghost.
+    gPlayer->behaviour.waypoints = static_cast<PathNode *>(calloc(1, sizeof(PathNode)));
+    gPlayer->behaviour.waypoints->next = static_cast<PathNode *>(calloc(1, sizeof(PathNode)));
+    initCitadelTemplate(&gBuildingTemplates[BUILDING_CITADEL]);
+    ASSERT_EQ(buyBuilding(BUILDING_CITADEL, 0, tileAt(4)), 0);
+    ASSERT_NE(gBuildings, nullptr);
+    if (!gBuildings->ghost) gBuildings->ghost = makeSurface(4, 4);
     EXPECT_EQ(gCustomGraphics[2].id, 3);
     teardownLevel();
     teardownLevel();
@@ -325,8 +369,16 @@ TEST(LevelTeardown, TwiceInARowOrBeforeAnyLevel) {
     EXPECT_EQ(gTiles, nullptr);
     EXPECT_EQ(gDestructibleTiles, nullptr);
     EXPECT_EQ(gSectors, nullptr);
-    EXPECT_EQ(gLevelSpawners, nullptr);
+    EXPECT_EQ(gSpawners, nullptr);
+    EXPECT_EQ(gEffects, nullptr);
+    EXPECT_EQ(gBullets, nullptr);
+    EXPECT_EQ(gBuildings, nullptr);
+    EXPECT_EQ(gUnits, nullptr);
+    EXPECT_EQ(gPlayer, nullptr);
+    EXPECT_EQ(gMessageBoxes, nullptr);
+    EXPECT_EQ(gPathRequests, nullptr);
     EXPECT_EQ(gLevel.ground, nullptr);
+    EXPECT_EQ(gMiniMap, nullptr);
     EXPECT_EQ(gPathGraph.nodes, nullptr);
     EXPECT_EQ(gNodeStates, nullptr);
     for (const CustomGraphicSlot &slot : gCustomGraphics) {

@@ -113,7 +113,7 @@ int resultsScreen(const int *state, Uint32 levelStartTicks) {
     const int won = isWin(state);
     const CampaignLevel level = currentCampaignLevel();
     drawResults(won, levelStartTicks, level);
-    SDL_Flip(gScreen);
+    presentScreen();
 
     // The screen never redraws: only B or X leaves it.
     ScreenLoop loop;

@@ -51,7 +51,7 @@ void drawRelaxedEdge(const PathIdEdge *edge) {
     const PathNode *to = findPathNodeById(gPathGraph.nodes, edge->toId);
     if (gScreen && from && to) {
         drawLine(from->rect.x, from->rect.y, to->rect.x, to->rect.y, RELAX_LINE_SIZE, 1, &gColorDarkGreen, gScreen);
-        SDL_Flip(gScreen);
+        presentScreen();
     }
     sleepTicks(RELAX_PAUSE_MS);
 }

@@ -198,6 +198,16 @@ void consoleResetKeys() {
     for (int &held : gEventHeld) held = 0;
 }
 
+namespace {
+
+int gUseWindow = 0;
+
+}  // namespace
+
+Uint32 consoleVideoFlags(Uint32 requested) { return gUseWindow ? requested & ~(Uint32)SDL_FULLSCREEN : requested; }
+
+void consoleUseWindow(int on) { gUseWindow = on; }
+
 void consoleHandOff() {
     // On a desktop there is no menu program to return to; the caller then simply ends.
     if (access(CONSOLE_MENU_PROGRAM, X_OK) != 0) return;

@@ -46,6 +46,12 @@ void consoleIdle();
 // consolePollEvent, then consoleIdle when nothing was pending: the poll of the screen loops.
 int consolePollMenuEvent(SDL_Event *event);
 
+// The video mode flags the game asks for, as this platform grants them. The game always asks for
+// the full screen; on a desktop our tools (the headless runner, the benchmarks) ask for a window
+// instead, which keeps the desktop's scaled full-screen surfaces out of what they measure.
+Uint32 consoleVideoFlags(Uint32 requested);
+void consoleUseWindow(int on);
+
 // Replaces the process with the console's menu program when it exists; returns otherwise.
 void consoleHandOff();
 

@@ -159,7 +159,7 @@ void viewMiniMap() {
             gCamera = {(Sint16)x, (Sint16)y, VIEW_W, VIEW_H};
             blitAt(0, 0, gMiniMap, gScreen, &gCamera);
             drawRectOutline(0, 0, OUTLINE_W, OUTLINE_H, OUTLINE_SIZE, &gColorBlack);
-            SDL_Flip(gScreen);
+            presentScreen();
         }
         consolePollMenuEvent(&gEvent);
 

@@ -1,10 +1,13 @@
 // Lines of brush squares, rectangle outlines and single lines of text.
 #include "shell/draw.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "render/camera.h"
 #include "shell/startup.h"
+#include "units/unit.h"
 
 TTF_Font *gFontNeuropol;
 TTF_Font *gFontArial11;
@@ -22,6 +25,12 @@ namespace {
 SDL_Rect gLineBrush = {0, 0, 1, 1};
 
 const int TEXTF_BUFFER_SIZE = 254;
+
+// The debug circle's 360 points: the angle step is one degree in radians, a little short, and the
+// radius is scaled by twice the degrees per radian (so the circle is far larger than the radius).
+const int CIRCLE_POINTS = 360;
+const float CIRCLE_STEP_RAD = 0.017444445f;
+const double CIRCLE_SCALE = 114.59129;
 
 int sign(int a, int b) { return a > b ? -1 : (a < b ? 1 : 0); }
 
@@ -128,6 +137,20 @@ SDL_Rect *rectOfSurface(SDL_Rect *rect, const SDL_Surface *surface) {
     return rect;
 }
 
+void drawDebugCircle(float radius) {
+    if (!gPlayer || !gScreen) return;
+    Uint32 colour = SDL_MapRGB(gScreen->format, 0, 20, 0);
+    for (int i = 0; i < CIRCLE_POINTS; i++) {
+        float angle = (float)i * CIRCLE_STEP_RAD;
+        double x = radius * cos((double)angle) * CIRCLE_SCALE + gPlayer->rect.x - gCamera.x;
+        double y = gPlayer->rect.y - radius * sin((double)angle) * CIRCLE_SCALE - gCamera.y;
+        // Points off the screen (NaN included) are left out; the rest truncate toward zero.
+        if (!(x > -1.0 && x < SCREEN_WIDTH && y > -1.0 && y < SCREEN_HEIGHT)) continue;
+        SDL_Rect dot = {(Sint16)x, (Sint16)y, 1, 1};
+        SDL_FillRect(gScreen, &dot, colour);
+    }
+}
+
 namespace {
 
 int gPresentation = 1;
@@ -135,7 +158,7 @@ int gPresentation = 1;
 }  // namespace
 
 void presentScreen() {
-    if (gPresentation && gScreen) presentScreen();
+    if (gPresentation && gScreen) SDL_Flip(gScreen);
 }
 
 void setPresentation(int on) { gPresentation = on; }

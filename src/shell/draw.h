@@ -46,3 +46,7 @@ SDL_Rect *rectOfSurface(SDL_Rect *rect, const SDL_Surface *surface);
 // without paying for its presentation.
 void presentScreen();
 void setPresentation(int on);
+
+// A dotted circle of 360 points around the player's tank; nothing without a tank. No path of the
+// game calls it.
+void drawDebugCircle(float radius);

@@ -9,7 +9,11 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include "game/campaign.h"
+#include "game/high_scores.h"
+#include "game/play.h"
 #include "menus/dialogs.h"
+#include "menus/main_menu.h"
 #include "platform/console.h"
 #include "render/camera.h"
 #include "render/hud.h"
@@ -52,7 +56,7 @@ int initSystem() {
     }
     gJoystick = SDL_JoystickOpen(0);
     Uint32 flags = gSettings.sdlType == 1 ? (SDL_HWSURFACE | SDL_DOUBLEBUF | SDL_FULLSCREEN) : SDL_FULLSCREEN;
-    gScreen = SDL_SetVideoMode(320, 240, 16, flags);
+    gScreen = SDL_SetVideoMode(320, 240, 16, consoleVideoFlags(flags));
     SDL_ShowCursor(SDL_DISABLE);
     if (!gScreen) {
         puts("coudnt create screen.");
@@ -69,6 +73,11 @@ int initGame() {
     code = loadSounds();
     if (code != 0) return code;
     initUnitUpgradeTables();
+    selectMainCampaign();
+    loadOrCreateHighScores();
+    initMainCampaign();
+    resetWorldState();
+    initProfile(&gProfile);  // after loadSettings: it takes the campaign-mode setting
     gGroundView = {0, 0, 320, 240};
     gCamera.w = 320;
     gCamera.h = 240;
@@ -120,6 +129,7 @@ int runGame() {
         Mix_VolumeMusic(gSettings.volume);
         Mix_Volume(-1, gSettings.volume);
         puts("Game menu");
+        mainMenu();
     } else if (code == ASSET_FONT_FAILED) {
         puts("Error loading fonts");
     } else {

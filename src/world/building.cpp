@@ -229,7 +229,7 @@ void drawBuildMenu(int selected) {
               FONT_ARIAL_11);
     drawTextf("%d", &templates[selected].price, nullptr, nullptr, BUILD_TEXT_X, BUILD_PRICE_Y, gScreen, &gColorBlack,
               FONT_ARIAL_11);
-    SDL_Flip(gScreen);
+    presentScreen();
 }
 
 // Blocks until B (buying the selected type on the base) or X closes the menu.

@@ -7,14 +7,16 @@
 #include "shell/assets.h"
 #include "shell/message_box.h"
 #include "shell/tokens.h"
+#include "units/spawner.h"
 #include "world/level.h"
-#include "world/level_seams.h"
 
 namespace {
 
-const int TOKEN_SIZE = 255;                       // 254 characters and the terminator
 const int LEVEL_PATH_SIZE = 9 + 255 + 1;          // "./levels/" and a file name of up to 255
 const int PATH_FIELD_SIZE = 256;                  // a path field: 255 characters and the terminator
+// Tokens of the format fit in 254 characters; the buffer holds a path field's 255, so that a
+// path read through it keeps all the field can hold.
+const int TOKEN_SIZE = PATH_FIELD_SIZE;
 const int TILE_FIELDS = 10;
 const int SPAWNER_FIELDS = 8;
 const char *const COMMENT_MARK = "/";
@@ -31,6 +33,19 @@ int nextToken(TokenReader *reader) {
     if (!readToken(reader->file, read, sizeof read)) return 0;
     memcpy(reader->token, read, sizeof read);
     return 1;
+}
+
+// A value token (a name or a path), read through the token buffer so that a marker missing
+// after it is reported with this value; cut to the field. At the end of the file the field is
+// emptied.
+void readValueToken(TokenReader *reader, char *field, size_t size) {
+    if (!nextToken(reader)) {
+        field[0] = '\0';
+        return;
+    }
+    size_t length = strnlen(reader->token, size - 1);
+    memcpy(field, reader->token, length);
+    field[length] = '\0';
 }
 
 // 0 when the next token is the marker; else its message with the token and 1.
@@ -50,14 +65,6 @@ void skipOpeningComment(TokenReader *reader) {
 
 // An integer read that fails leaves the field as it was.
 void readField(FILE *file, int *field) { readInt(file, field); }
-
-// A token read that finds nothing leaves the field as it was; a longer token is cut to the field.
-int readTokenField(FILE *file, char *field, int size) {
-    char read[PATH_FIELD_SIZE];
-    if (size > PATH_FIELD_SIZE || !readToken(file, read, size)) return 0;
-    memcpy(field, read, strlen(read) + 1);
-    return 1;
-}
 
 void readShortField(FILE *file, Sint16 *field) {
     int value;
@@ -104,11 +111,7 @@ int readTiles(TokenReader *reader, Level *level) {
                 readInt(file, &tile->customGraphicId);
                 // The path is a token like the markers: a marker missing after the last tile is
                 // reported with the path of the last custom tile.
-                if (readTokenField(file, tile->customImagePath, sizeof tile->customImagePath)) {
-                    size_t length = strnlen(tile->customImagePath, sizeof reader->token - 1);
-                    memcpy(reader->token, tile->customImagePath, length);
-                    reader->token[length] = '\0';
-                }
+                readValueToken(reader, tile->customImagePath, sizeof tile->customImagePath);
                 tile->loadCustomGraphic();
             }
             break;
@@ -128,10 +131,10 @@ void readSpawners(FILE *file) {
     int fields[SPAWNER_FIELDS] = {};
     for (int field = 0; readInt(file, &fields[field]) != READ_INT_NONE; field = (field + 1) % SPAWNER_FIELDS) {
         if (field != SPAWNER_FIELDS - 1) continue;
-        int order = fields[6];
-        if (order < ORDER_GUARD || order > ORDER_ATTACK_TILE) continue;  // an unknown order drops the record
+        BehaviourHandler order = spawnerOrderHandler(fields[6]);
+        if (!order) continue;  // an unknown order drops the record
         // The file gives the count before the interval; the spawner takes the interval first.
-        addLevelSpawner(fields[0], fields[1], fields[2], fields[3], fields[5], fields[4], order, fields[7]);
+        addSpawner(fields[0], fields[1], fields[2], fields[3], fields[5], fields[4], order, fields[7]);
     }
 }
 
@@ -145,11 +148,11 @@ int readLevel(TokenReader *reader, Level *level) {
     FILE *file = reader->file;
     skipOpeningComment(reader);
     if (expectMarker(reader, "Level_Name:", "Could not read level name marker, %s\n")) return LEVEL_MARKER_MISMATCH;
-    readToken(file, level->name, sizeof level->name);
+    readValueToken(reader, level->name, sizeof level->name);
     if (expectMarker(reader, "Win_Points:", "Could not read win points marker, %s\n")) return LEVEL_MARKER_MISMATCH;
     readField(file, &level->winPoints);
     if (expectMarker(reader, "Base_Dir:", "Could not read level base dir marker, %s\n")) return LEVEL_MARKER_MISMATCH;
-    readToken(file, level->groundImagePath, sizeof level->groundImagePath);
+    readValueToken(reader, level->groundImagePath, sizeof level->groundImagePath);
     if (expectMarker(reader, "Level_Size:", "Could not read level size marker, %s\n")) return LEVEL_MARKER_MISMATCH;
     readField(file, &level->width);
     printf("Level width: %d\n", level->width);

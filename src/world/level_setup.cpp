@@ -6,8 +6,10 @@
 #include "shell/assets.h"
 #include "shell/message_box.h"
 #include "shell/startup.h"
+#include "units/team.h"
+#include "units/unit.h"
+#include "world/building.h"
 #include "world/level.h"
-#include "world/level_seams.h"
 #include "world/tiles.h"
 
 namespace {
@@ -73,6 +75,15 @@ int appendNode(TileNode **head, Tile *tile) {
     return 0;
 }
 
+// The team is first given the price, so the Citadel costs it nothing; a purchase that did not
+// happen takes the gift back.
+void buyStartingCitadel(int team, Tile *homeBase) {
+    int price = gBuildingTemplates[BUILDING_CITADEL].price;
+    Team &owner = gTeams[team];
+    owner.credits = (int)((Uint32)owner.credits + (Uint32)price);
+    if (buyBuilding(BUILDING_CITADEL, team, homeBase) != 0) owner.credits = (int)((Uint32)owner.credits - (Uint32)price);
+}
+
 void setUpTile(Level *level, Tile *tile) {
     if (tile->kind < TILE_NONE || tile->kind > TILE_WATER) tile->kind = TILE_NONE;  // no image row to index
     switch (tile->kind) {
@@ -103,8 +114,7 @@ void setUpTile(Level *level, Tile *tile) {
         tile->health = tile->maxHealth = 0;
         tile->important = 0;
         // Only the two teams can own a Citadel; any other owner leaves the site free.
-        if ((tile->team == 0 || tile->team == 1) && gLevelSeams.buyStartingCitadel)
-            gLevelSeams.buyStartingCitadel(tile->team, tile);
+        if (tile->team == TEAM_PLAYER || tile->team == TEAM_ENEMY) buyStartingCitadel(tile->team, tile);
         level->citadelSiteCount++;
         break;
     case TILE_BUILDING_BASE:
@@ -157,9 +167,11 @@ int setupLevel(Level *level) {
     level->destroyCount = 0;
     showLoadingProgress(6);
 
-    if (gLevelSeams.createCommanderTank) {
-        gLevelSeams.createCommanderTank(0, 1, level->playerStart);
-        gLevelSeams.createCommanderTank(1, 0, level->enemyStart);
+    Unit *player = createUnitForTeam(UNIT_TANK, TEAM_PLAYER, 1, level->playerStart);
+    Unit *commander = createUnitForTeam(UNIT_TANK, TEAM_ENEMY, 0, level->enemyStart);
+    if (!player || !commander) {
+        puts("Could not create the commander tanks");
+        failed = 1;
     }
 
     for (Tile *tile = level->tiles; tile; tile = tile->next) {

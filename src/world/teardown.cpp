@@ -5,9 +5,12 @@
 #include "render/floating_text.h"
 #include "render/minimap.h"
 #include "shell/message_box.h"
+#include "units/spawner.h"
+#include "units/unit.h"
+#include "units/weapon.h"
 #include "world/building.h"
+#include "world/effects.h"
 #include "world/level.h"
-#include "world/level_seams.h"
 #include "world/tiles.h"
 
 namespace {
@@ -25,10 +28,10 @@ void freeRecordList(Record **head) {
 
 }  // namespace
 
-// The lists of buildings, units, bullets, effects, the path requests and the search trace are
-// freed here, in the order below, by the code that adds them.
+// Each list through its owner's own release; safe to call again on what is already empty.
 void teardownLevel() {
-    freeBuildings(&gBuildings);
+    // The search's trace points into the path graph, so it goes first.
+    releaseSearchTrace();
 
     // Every slot goes back to free, including one whose image failed to load, so that a failed
     // id does not stay claimed in the next level.
@@ -42,9 +45,7 @@ void teardownLevel() {
     freeMiniMap();
     gLevel.ground = nullptr;
 
-    // The trace points into the graph, so it goes first; the requests are freed without reading
-    // their units.
-    releaseSearchTrace();
+    // The requests are freed without reading their units.
     clearPathGraph(&gPathGraph);
     freeNodeStates(&gNodeStates);
     freePathRequests();
@@ -53,10 +54,15 @@ void teardownLevel() {
     freeRecordList(&gTiles);
     freeRecordList(&gDestructibleTiles);
 
-    freeRecordList(&gLevelSpawners);
+    freeBuildings(&gBuildings);
+    freeUnits(&gUnits);
+    freeBullets(&gBullets);
 
     // Boxes still fading in go with the level and never show in the next one.
     freeMessageBoxes(&gMessageBoxes);
+
+    freeSpawners(&gSpawners);
+    freeEffects(&gEffects);
 
     for (Sector *sector = gSectors; sector;) {
         Sector *next = sector->next;

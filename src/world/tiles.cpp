@@ -8,7 +8,9 @@
 #include "shell/assets.h"
 #include "shell/draw.h"
 #include "shell/startup.h"
-#include "world/level_seams.h"
+#include "units/team.h"
+#include "units/unit.h"
+#include "world/effects.h"
 
 Sector *gSectors;
 TileNode *gDestructibleTiles;
@@ -39,14 +41,13 @@ void dropNodes(TileNode **head, const Tile *tile, int all) {
 // Counting and debris of a removed important tile, then every reference to it is dropped.
 void retireTile(Tile *tile) {
     if (tile->important == 1) {
-        if (tile->team == 0 && gLevelSeams.countImportantDestroyed) gLevelSeams.countImportantDestroyed(1);
-        if (tile->team == 1 && gLevelSeams.countImportantDestroyed) gLevelSeams.countImportantDestroyed(0);
+        if (tile->team == TEAM_PLAYER) gTeams[TEAM_ENEMY].importantDestroyed++;
+        if (tile->team == TEAM_ENEMY) gTeams[TEAM_PLAYER].importantDestroyed++;
         for (int dy = 0; dy < tile->h; dy += DEBRIS_GRID)
             for (int dx = 0; dx < tile->w; dx += DEBRIS_GRID)
-                if (gLevelSeams.spawnExplosion)
-                    gLevelSeams.spawnExplosion(tile->x + dx, tile->y + dy, DEBRIS_BURSTS, DEBRIS_MAX_DELAY_MS);
+                spawnExplosion(tile->x + dx, tile->y + dy, DEBRIS_BURSTS, DEBRIS_MAX_DELAY_MS);
     }
-    if (gLevelSeams.forgetTile) gLevelSeams.forgetTile(tile);
+    forgetTile(tile);
 }
 
 int isDestroyed(const Tile *tile) { return tile->maxHealth > 0 && tile->health <= 0; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real game binary in a copy of the complete game folder under a virtual X display
-# and checks that every loader runs and the game reaches its menu and shuts down cleanly.
+# and checks that every loader runs, the game reaches its main menu, leaves it on X (Backspace)
+# and shuts down cleanly.
 set -euo pipefail
 source "$(dirname "$0")/lib/run_game.sh"
 game_dir=$1
@@ -13,7 +14,7 @@ cp "$binary" "$work/game/tollmarsh"
 rm -f "$work/game/config.txt"
 
 cd "$work/game"
-run_game "$work/out.txt" "$work/err.txt"
+run_game_pressing "$work/out.txt" "$work/err.txt" BackSpace
 
 expected='Tollmarsh Start:
 loading config

@@ -12,3 +12,32 @@ run_game() {
     echo "exit status $status"; cat "$out" "$err"; exit 1
   fi
 }
+
+# Like run_game, for a game that waits in its menus: once the game has announced its main menu,
+# the keys given after $2 (xdotool key names, the desktop's stand-ins for the console's buttons)
+# are pressed one by one, as a player would.
+run_game_pressing() {
+  local out=$1 err=$2 status=0
+  shift 2
+  # The game's lines are read while it runs, so its output goes out line by line (stdbuf); the
+  # preloaded helper of stdbuf then comes before the AddressSanitizer runtime, which is harmless.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}:verify_asan_link_order=0
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} timeout 60 xvfb-run -a bash -c '
+    out=$1 err=$2
+    shift 2
+    stdbuf -oL ./tollmarsh > "$out" 2> "$err" &
+    game=$!
+    for _ in $(seq 300); do
+      grep -qx "Game menu" "$out" && break
+      sleep 0.1
+    done
+    sleep 1
+    for key in "$@"; do
+      xdotool key "$key"
+      sleep 0.3
+    done
+    wait "$game"' run_game_pressing "$out" "$err" "$@" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "exit status $status"; cat "$out" "$err"; exit 1
+  fi
+}

@@ -1,0 +1,259 @@
+// tollmarsh-match: plays one level with the team AI on both sides, headless, on the simulated
+// clock (16 ms a frame), for balancing levels, soak runs and benchmarks. Prints one summary line
+// per match and exits non-zero on any inconsistency it can see.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "game/campaign.h"
+#include "headless/headless.h"
+#include "shell/startup.h"
+#include "game/clock.h"
+#include "game/play.h"
+#include "units/team.h"
+#include "units/unit.h"
+#include "world/building.h"
+#include "world/level.h"
+
+namespace {
+
+struct Options {
+    std::string gameDir = ".";
+    std::string level;
+    unsigned seed = 1;
+    double minutes = 30;
+    int shotEverySeconds = 0;  // 0: no screenshots
+    std::string shotDir = ".";
+    int present = 0;
+    int cheat = 0;
+    int difficulty = 0;
+    int upgrades[UPGRADE_CLASS_COUNT] = {0, 0, 0, 0, 0};
+    int verbose = 0;
+};
+
+void usage() {
+    fputs("usage: tollmarsh-match --level FILE [--game DIR] [--seed N] [--minutes M]\n"
+          "                       [--shots-every SECONDS --shot-dir DIR] [--present]\n"
+          "                       [--cheat 0|1] [--difficulty 0|1] [--upgrades P,T,I,A,W] [--verbose]\n",
+          stderr);
+}
+
+int parseOptions(int argc, char **argv, Options *options) {
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        auto value = [&](const char *name) -> const char * {
+            if (i + 1 >= argc) {
+                fprintf(stderr, "%s needs a value\n", name);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        const char *v = nullptr;
+        if (arg == "--present") options->present = 1;
+        else if (arg == "--verbose") options->verbose = 1;
+        else if (arg == "--level" && (v = value("--level"))) options->level = v;
+        else if (arg == "--game" && (v = value("--game"))) options->gameDir = v;
+        else if (arg == "--seed" && (v = value("--seed"))) options->seed = (unsigned)strtoul(v, nullptr, 10);
+        else if (arg == "--minutes" && (v = value("--minutes"))) options->minutes = atof(v);
+        else if (arg == "--shots-every" && (v = value("--shots-every"))) options->shotEverySeconds = atoi(v);
+        else if (arg == "--shot-dir" && (v = value("--shot-dir"))) options->shotDir = v;
+        else if (arg == "--cheat" && (v = value("--cheat"))) options->cheat = atoi(v);
+        else if (arg == "--difficulty" && (v = value("--difficulty"))) options->difficulty = atoi(v);
+        else if (arg == "--upgrades" && (v = value("--upgrades"))) {
+            if (sscanf(v, "%d,%d,%d,%d,%d", &options->upgrades[0], &options->upgrades[1], &options->upgrades[2],
+                       &options->upgrades[3], &options->upgrades[4]) != 5) {
+                fputs("--upgrades takes five levels 0 to 5, e.g. 2,1,1,0,0\n", stderr);
+                return 1;
+            }
+            for (int &level : options->upgrades)
+                if (level < 0 || level > 5) {
+                    fputs("upgrade levels run from 0 to 5\n", stderr);
+                    return 1;
+                }
+        } else {
+            if (!v) usage();
+            else fprintf(stderr, "unknown option %s\n", arg.c_str());
+            return 1;
+        }
+    }
+    // Screenshots land where the caller stands, not in the game folder the match runs in.
+    if (!options->shotDir.empty() && options->shotDir[0] != '/') {
+        char here[4096];
+        if (getcwd(here, sizeof here)) options->shotDir = std::string(here) + "/" + options->shotDir;
+    }
+    if (options->level.empty() || options->minutes <= 0) {
+        usage();
+        return 1;
+    }
+    return 0;
+}
+
+// A building as the match saw it last frame: a freed record's address may be taken by the next
+// building, so its purchase time and type are part of what identifies it.
+struct SeenBuilding {
+    const Building *record;
+    Uint32 createdAt;
+    int type;
+    int team;
+};
+
+struct MatchStats {
+    int unitsMade[2] = {0, 0};
+    int unitsLost[2] = {0, 0};
+    int buildingsMade[2] = {0, 0};
+    int buildingsLost[2] = {0, 0};
+    std::vector<int> unitIds;
+    std::vector<int> unitTeams;
+    std::vector<SeenBuilding> buildings;
+    int result = GAME_PLAYING;
+    const char *reason = "none";
+    double resultAtSeconds = 0;
+    int sitesHeldBy = -1;  // the team that took every Citadel site, when one did
+    double sitesAtSeconds = 0;
+    int inconsistencies = 0;
+};
+
+int validTeam(int team) { return team == 0 || team == 1; }
+
+// Units and buildings that appeared or went since the last frame.
+void countMadeAndLost(MatchStats *stats) {
+    std::vector<int> ids, teams;
+    for (const Unit *unit = gUnits; unit; unit = unit->next) {
+        ids.push_back(unit->id);
+        teams.push_back(unit->team);
+    }
+    for (size_t i = 0; i < ids.size(); i++) {
+        bool known = false;
+        for (int id : stats->unitIds) known = known || id == ids[i];
+        if (!known && validTeam(teams[i])) stats->unitsMade[teams[i]]++;
+    }
+    for (size_t i = 0; i < stats->unitIds.size(); i++) {
+        bool still = false;
+        for (int id : ids) still = still || id == stats->unitIds[i];
+        if (!still && validTeam(stats->unitTeams[i])) stats->unitsLost[stats->unitTeams[i]]++;
+    }
+    stats->unitIds = ids;
+    stats->unitTeams = teams;
+
+    std::vector<SeenBuilding> seen;
+    for (const Building *b = gBuildings; b; b = b->next) seen.push_back({b, b->createdAt, b->type, b->team});
+    auto same = [](const SeenBuilding &a, const SeenBuilding &b) {
+        return a.record == b.record && a.createdAt == b.createdAt && a.type == b.type && a.team == b.team;
+    };
+    for (const SeenBuilding &now : seen) {
+        bool known = false;
+        for (const SeenBuilding &before : stats->buildings) known = known || same(now, before);
+        if (!known && validTeam(now.team)) stats->buildingsMade[now.team]++;
+    }
+    for (const SeenBuilding &before : stats->buildings) {
+        bool still = false;
+        for (const SeenBuilding &now : seen) still = still || same(now, before);
+        if (!still && validTeam(before.team)) stats->buildingsLost[before.team]++;
+    }
+    stats->buildings = seen;
+}
+
+// Every unit stands inside the level.
+void checkUnits(MatchStats *stats, int frame) {
+    for (const Unit *unit = gUnits; unit; unit = unit->next) {
+        if (unit->rect.x < 0 || unit->rect.y < 0 || unit->rect.x + unit->rect.w > gLevel.width ||
+            unit->rect.y + unit->rect.h > gLevel.height) {
+            if (stats->inconsistencies < 10)
+                printf("inconsistency: frame %d: %s at %d,%d (%dx%d) outside the %dx%d level\n", frame, unit->name,
+                       unit->rect.x, unit->rect.y, unit->rect.w, unit->rect.h, gLevel.width, gLevel.height);
+            stats->inconsistencies++;
+        }
+    }
+}
+
+void noteResult(MatchStats *stats, double seconds) {
+    if (stats->result != GAME_PLAYING || gGameState == GAME_PLAYING) return;
+    stats->result = gGameState;
+    stats->resultAtSeconds = seconds;
+    if (gGameState == GAME_WON) stats->reason = "sites";
+    else if (gPlayer && gPlayer->health <= 0 && gTeams[TEAM_ENEMY].citadels < gLevel.citadelSiteCount)
+        stats->reason = "death";
+    else stats->reason = "conquest";
+}
+
+void saveShot(const Options &options, int seconds) {
+    std::string name = options.shotDir + "/" + options.level + "-" + std::to_string(options.seed) + "-" +
+                       std::to_string(seconds) + ".bmp";
+    if (SDL_SaveBMP(gScreen, name.c_str()) != 0) printf("could not save %s\n", name.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    Options options;
+    if (parseOptions(argc, argv, &options)) return 2;
+    // The game's own console lines go to standard error; the summary stays alone on standard output.
+    int summaryOut = dup(STDOUT_FILENO);
+    if (!options.verbose) {
+        fflush(stdout);
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+    }
+
+    HeadlessOptions headless = {options.gameDir.c_str(), options.present, options.cheat, options.difficulty,
+                                options.upgrades};
+    if (startHeadless(headless) != 0) return 2;
+    srand(options.seed);
+    snprintf(gChosenLevelFile, sizeof gChosenLevelFile, "%s", options.level.c_str());
+
+    MatchStats stats;
+    LevelSession session;
+    if (beginLevelSession(&session) != 0) {
+        fprintf(stderr, "%s could not be loaded\n", options.level.c_str());
+        closeHeadless();
+        return 2;
+    }
+    const Uint32 limitMs = (Uint32)(options.minutes * 60000.0);
+    Uint32 startGameTime = gGameTime;
+    int frames = 0;
+    int nextShot = options.shotEverySeconds;
+    double seconds = 0;
+    for (;;) {
+        runLevelFrame(&session);
+        frames++;
+        seconds = (gGameTime - startGameTime) / 1000.0;
+        countMadeAndLost(&stats);
+        checkUnits(&stats, frames);
+        noteResult(&stats, seconds);
+        if (options.shotEverySeconds > 0 && seconds >= nextShot) {
+            saveShot(options, nextShot);
+            nextShot += options.shotEverySeconds;
+        }
+        int sites = gLevel.citadelSiteCount;
+        for (int team = 0; team < gTeamCount && stats.sitesHeldBy < 0; team++)
+            if (sites > 0 && gTeams[team].citadels >= sites) {
+                stats.sitesHeldBy = team;
+                stats.sitesAtSeconds = seconds;
+            }
+        if (stats.sitesHeldBy >= 0 || gGameTime - startGameTime >= limitMs) break;
+    }
+    int citadels[2] = {gTeams[0].citadels, gTeams[1].citadels};
+    teardownLevel();
+    stats.inconsistencies += reportLeftovers();
+
+    char line[512];
+    snprintf(line, sizeof line,
+             "level=%s seed=%u seconds=%.1f frames=%d result=%s reason=%s at=%.1f sites=%d taken_by=%s at=%.1f "
+             "citadels=%d/%d buildings_made=%d/%d buildings_lost=%d/%d units_made=%d/%d units_lost=%d/%d "
+             "inconsistencies=%d\n",
+             options.level.c_str(), options.seed, seconds, frames,
+             stats.result == GAME_WON ? "won" : stats.result == GAME_LOST ? "lost" : "none", stats.reason,
+             stats.resultAtSeconds, gLevel.citadelSiteCount,
+             stats.sitesHeldBy == 0 ? "player" : stats.sitesHeldBy == 1 ? "enemy" : "nobody", stats.sitesAtSeconds,
+             citadels[0], citadels[1], stats.buildingsMade[0], stats.buildingsMade[1], stats.buildingsLost[0],
+             stats.buildingsLost[1], stats.unitsMade[0], stats.unitsMade[1], stats.unitsLost[0], stats.unitsLost[1],
+             stats.inconsistencies);
+    if (write(summaryOut, line, strlen(line)) < 0) perror("summary");
+    closeHeadless();
+    return stats.inconsistencies ? 1 : 0;
+}
