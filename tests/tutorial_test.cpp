@@ -350,7 +350,7 @@ TEST_F(Tutorial, ALevelThatDoesNotLoadIsNeverPlayed) {
 
 // The shipped "Tutorial.map" from the first box to "Tutorial Complete", driven as a player
 // would: the tank is put on each base and L pressed, the build menu answered with the stick and
-// B, and the enemy's site taken once its Citadel has fallen. Needs the built game folder
+// B, the enemy's Citadel shot down from the road and its site taken. Needs the built game folder
 // (TOLLMARSH_GAME_DIR) and the merged play loop and weapons.
 TEST(TutorialRun, TheShippedTutorialIsPlayedToTutorialComplete) {
     GameFolder folder("Tutorial.map");
@@ -440,14 +440,18 @@ TEST(TutorialRun, TheShippedTutorialIsPlayedToTutorialComplete) {
         });
     }
     steps.push_back([&] { return newestIs("road"); });
+    // West of the enemy's Citadel on the road, firing east (B held) until it has fallen.
     steps.push_back([&] {
-        Building *citadel = enemyCitadel();
-        if (citadel) {
-            citadel->health = 0;
-            citadel->checkDestroyed();
-            return false;
-        }
-        return enemyHome->baseOwner == TEAM_NONE;
+        const Building *citadel = enemyCitadel();
+        if (!citadel) return false;
+        open(citadel->rect.x - 100, citadel->rect.y + citadel->rect.h / 2 - gPlayer->rect.h / 2);
+        pushPress(BUTTON_B);
+        return true;
+    });
+    steps.push_back([&] { return enemyCitadel() == nullptr && enemyHome->baseOwner == TEAM_NONE; });
+    steps.push_back([&] {
+        pushRelease(BUTTON_B);
+        return ++wait % 4 == 0;
     });
     onBase([&] { return enemyHome; }, {});
     steps.push_back([&] { return false; });
