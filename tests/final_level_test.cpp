@@ -5,14 +5,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "game/final_level.h"
 #include "game/high_scores.h"
-#include "game/tutorial.h"
 #include "scripted_play_fixture.h"
 #include "units/player_control.h"
 #include "units/steering.h"

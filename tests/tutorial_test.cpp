@@ -134,7 +134,6 @@ protected:
     // Timed actions: each runs once, in the first frame at or after its time.
     std::vector<std::pair<Uint32, std::function<void()>>> actions;
     Uint32 pauseAtMs = 0, pauseMs = 0;  // a pause box held open in the frame at pauseAtMs
-    bool resultsPress = false;           // B for the results screen is pushed at the end
 
     void SetUp() override {
         std::string tiles = tileRecord(HOME_X, HOME_Y, TILE_HOME_BASE, 1, TEAM_NONE);
