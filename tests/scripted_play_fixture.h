@@ -13,6 +13,7 @@
 #include "game/campaign.h"
 #include "game/play.h"
 #include "menus/screen_loop.h"
+#include "render/camera.h"
 #include "render/hud.h"
 #include "shell/assets.h"
 #include "shell/message_box.h"
@@ -244,6 +245,8 @@ struct GameFolder {
         initMainCampaign();
         initProfile(&gProfile);
         initHud();
+        gGroundView = {0, 0, 320, 240};  // the view rectangles of start-up
+        gCamera = {0, 0, 320, 240};
         gGameState = GAME_PLAYING;
         srand(1);
         ScriptedPlay::install();
