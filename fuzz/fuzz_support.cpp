@@ -25,6 +25,9 @@ void openDummyScreen() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) abort();
     gScreen = SDL_SetVideoMode(320, 240, 16, 0);
+    // Like the match runner, draw the loading screens without presenting them: presentation is
+    // the platform's work, and most of what a fuzzing run would otherwise spend its time on.
+    setPresentation(0);
     // The loading screen draws the level's name.
     if (TTF_Init() != 0) abort();
     const char *font = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
