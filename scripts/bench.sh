@@ -28,6 +28,7 @@ else
 fi
 level_args=()
 for level in "${levels[@]}"; do level_args+=(--level "$level"); done
+[ -f "$work/game/levels/Complete.map" ] && level_args+=(--final-scene)
 
 echo "bench: measuring ${#levels[@]} levels (${warmup} s unmeasured, then ${window} s frame by frame) under callgrind..."
 valgrind --tool=callgrind --instr-atstart=no --dump-line=no --dump-instr=no \
@@ -50,6 +51,20 @@ report="$work/report.txt"
 mi() { awk -v n="$1" 'BEGIN { printf "%.2f M", n / 1e6 }'; }
 get() { awk -v key="$1" '$1 == key { print $2 }' "$report"; }
 
+# Mean, 99th percentile and maximum of the frames measured on one level, and the game second of
+# the heaviest.
+frame_row() {
+  awk -v l="$1" '$1 == "frame" && $2 == l { print $4, $3 }' "$report" | sort -n > "$work/frames.txt"
+  local count mean p99 max at
+  count=$(wc -l < "$work/frames.txt")
+  [ "$count" -gt 0 ] || return 0
+  mean=$(awk '{ s += $1 } END { print s / NR }' "$work/frames.txt")
+  p99=$(awk -v n="$count" 'NR == int(n * 0.99 + 0.999999) { print $1 }' "$work/frames.txt")
+  read -r max at < <(tail -1 "$work/frames.txt")
+  printf "%-28s %14s %14s %14s %14s %s\n" "$2" "" "$(mi "$mean")" "$(mi "$p99")" "$(mi "$max")" \
+    "$(awk -v s="$at" 'BEGIN { printf "%.1f s", s }')"
+}
+
 echo
 printf "%-28s %14s %14s %14s %14s %s\n" "what" "instructions" "mean" "99th pct" "max" "heaviest at"
 printf "%-28s %14s\n" "start-up to the menu" "$(mi "$(get startup)")"
@@ -61,15 +76,9 @@ for level in "${levels[@]}"; do
   if [ -z "$load" ]; then printf "%-28s %14s\n" "$level" "failed to load"; continue; fi
   printf "%-28s %14s\n" "load $level" "$(mi "$load")"
   printf "%-28s %14s\n" "teardown $level" "$(mi "$down")"
-  awk -v l="$level" '$1 == "frame" && $2 == l { print $4, $3 }' "$report" | sort -n > "$work/frames.txt"
-  count=$(wc -l < "$work/frames.txt")
-  [ "$count" -gt 0 ] || continue
-  mean=$(awk '{ s += $1 } END { print s / NR }' "$work/frames.txt")
-  p99=$(awk -v n="$count" 'NR == int(n * 0.99 + 0.999999) { print $1 }' "$work/frames.txt")
-  read -r max at < <(tail -1 "$work/frames.txt")
-  printf "%-28s %14s %14s %14s %14s %s\n" "frames $level" "" "$(mi "$mean")" "$(mi "$p99")" "$(mi "$max")" \
-    "$(awk -v s="$at" 'BEGIN { printf "%.1f s", s }')"
+  frame_row "$level" "frames $level"
 done
+frame_row Complete-waves "final level to wave 40"
 printf "%-28s %14s\n" "peak heap, $largest" "$(awk -v b="$peak" 'BEGIN { printf "%.1f MB", b / 1048576 }')"
 echo
 echo "goals: frame at most 1.00 M, start-up at most 30 M, level load at most 2 M, peak heap at most 16 MB"

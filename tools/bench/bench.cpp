@@ -5,6 +5,7 @@
 // a window. After each section callgrind dumps its counts; the bench reads the dump's total,
 // removes the file and prints one line:
 //   startup N | load LEVEL N | teardown LEVEL N | frame LEVEL SECOND N | present N | shutdown N
+// (the final level's waves report their frames as level "Complete-waves").
 // Nothing is presented during the game's own sections and nothing sleeps: the frames run on the
 // simulated clock, so every run counts the same.
 #include <unistd.h>
@@ -19,10 +20,14 @@
 #include <SDL.h>
 
 #include "game/clock.h"
+#include "game/final_level.h"
 #include "game/play.h"
 #include "headless/headless.h"
 #include "shell/draw.h"
 #include "shell/startup.h"
+#include "shell/ticks.h"
+#include "units/player_control.h"
+#include "units/unit.h"
 #include "world/level.h"
 
 namespace {
@@ -35,6 +40,7 @@ struct Options {
     std::vector<std::string> levels;
     int presentOnly = 0;
     int keepDumps = 0;            // leave callgrind's dump files for a closer look
+    int finalScene = 0;           // also the final level's waves until the fortieth
 };
 
 Options gOptions;
@@ -118,12 +124,46 @@ void benchLevel(const std::string &level) {
     teardownLevel();
 }
 
+// The final level's crowd: its waves until the fortieth with the player's tank kept whole, every
+// frame counted from one presentation to the next.
+const Uint32 FINAL_SCENE_MS = 41000;  // the fortieth wave comes a little after 40 s
+Uint32 gSceneStart;
+FrameSteps gGameSteps;
+int gSceneFrames;
+
+int sceneInput() {
+    if (gGameTime - gSceneStart > FINAL_SCENE_MS) return QUIT_L_AND_R;
+    return gGameSteps.handleGameInput();
+}
+
+void scenePresent() {
+    if (gPlayer) gPlayer->health = gPlayer->maxHealth;
+    if (gSceneFrames++ > 0)
+        fprintf(gReport, "frame Complete-waves %.3f %lld\n", (gGameTime - gSceneStart) / 1000.0, dumpTotal());
+    else gSceneStart = gGameTime;
+    CALLGRIND_ZERO_STATS;
+}
+
+void benchFinalScene() {
+    resetFrameSteps();
+    gGameSteps = gFrameSteps;
+    gFrameSteps.handleGameInput = sceneInput;
+    gFrameSteps.present = scenePresent;
+    gSceneFrames = 0;
+    gSceneStart = tickCount();
+    CALLGRIND_START_INSTRUMENTATION;
+    playFinalLevel();
+    CALLGRIND_STOP_INSTRUMENTATION;
+    resetFrameSteps();
+}
+
 int parse(int argc, char **argv) {
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--present-only" || arg == "--keep-dumps") {
-            (arg == "--present-only" ? gOptions.presentOnly : gOptions.keepDumps) = 1;
+        if (arg == "--present-only" || arg == "--keep-dumps" || arg == "--final-scene") {
+            (arg == "--present-only" ? gOptions.presentOnly : arg == "--keep-dumps" ? gOptions.keepDumps
+                                                                                     : gOptions.finalScene) = 1;
             continue;
         }
         if (!value) {
@@ -143,7 +183,7 @@ int parse(int argc, char **argv) {
     }
     if (gOptions.dumpBase.empty()) {
         fputs("usage: tollmarsh-bench --dump CALLGRIND_OUT_FILE [--game DIR] [--level FILE]... "
-              "[--warmup S] [--window S] [--keep-dumps] | --present-only\n",
+              "[--warmup S] [--window S] [--final-scene] [--keep-dumps] | --present-only\n",
               stderr);
         return 1;
     }
@@ -171,6 +211,7 @@ int main(int argc, char **argv) {
     fprintf(gReport, "startup %lld\n", startup);
 
     for (const std::string &level : gOptions.levels) benchLevel(level);
+    if (gOptions.finalScene) benchFinalScene();
 
     measureStart();
     shutdownGame();  // the bench runs in a copy of the game folder: its settings file may be written
