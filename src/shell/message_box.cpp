@@ -42,6 +42,25 @@ const int PROGRESS_BAR_SIZE = 2;    // px, the bar's thickness
 
 void clearScreen() { SDL_FillRect(gScreen, nullptr, SDL_MapRGB(gScreen->format, 0, 0, 0)); }
 
+// A box keeps its image's colour key through the copy (the flags of the copy do not always say
+// so). Our panels hold no pixel of the key colour, and then the key changes nothing drawn, while
+// SDL blends a keyed box through a slow general path: such a box drops its key. Formats other
+// than 16 and 32 bits keep it.
+void dropUnusedColourKey(SDL_Surface *surface) {
+    const int bytes = surface->format->BytesPerPixel;
+    if (bytes != 2 && bytes != 4) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return;
+    const Uint32 key = surface->format->colorkey;
+    int found = 0;
+    for (int y = 0; y < surface->h && !found; y++) {
+        const Uint8 *row = static_cast<const Uint8 *>(surface->pixels) + (size_t)y * surface->pitch;
+        for (int x = 0; x < surface->w && !found; x++)
+            found = (bytes == 2 ? reinterpret_cast<const Uint16 *>(row)[x] : reinterpret_cast<const Uint32 *>(row)[x]) == key;
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!found) SDL_SetColorKey(surface, 0, 0);
+}
+
 void drawProgressBar(int step) {
     drawLine(PROGRESS_BAR_X, PROGRESS_BAR_Y, PROGRESS_BAR_X + PROGRESS_BAR_STEP * step, PROGRESS_BAR_Y,
              PROGRESS_BAR_SIZE, 0, &gColorBrightGreen, gScreen);
@@ -94,6 +113,7 @@ MessageBox *showMessageBox(const char *text, unsigned durationMs, const SDL_Colo
     // Close the shown part at the bottom when the image runs on below it.
     if (box->h > visibleHeight)
         drawLine(0, visibleHeight - 1, box->w, visibleHeight - 1, 1, 0, &gColorBlack, surface);
+    dropUnusedColourKey(surface);
     SDL_SetAlpha(surface, SDL_SRCALPHA | SDL_RLEACCEL, 0);
 
     MessageBox **link = &gMessageBoxes;
