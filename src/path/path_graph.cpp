@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "path/path_search.h"
 #include "render/camera.h"
 #include "shell/assets.h"
 #include "shell/draw.h"
@@ -55,6 +56,7 @@ int nameIsSafe(const char *name) { return !strchr(name, '/') && !strchr(name, '\
 }  // namespace
 
 void clearPathGraph(PathGraph *graph) {
+    freePathIndex();  // it points into the lists
     for (PathNode *node = graph->nodes; node;) {
         PathNode *next = node->next;
         free(node);

@@ -58,6 +58,12 @@ void setNodePredecessor(PathNodeState *states, int nodeId, int predecessorId);
 int getNodeVisited(PathNodeState *states, int nodeId);  // 1 when no state has the id
 void freeNodeStates(PathNodeState **head);
 
+// Indexes the graph and states by node id for searchPath (the level reader calls it once both
+// are built); 1 when it could not be allocated, and searches then walk the lists. Freed by
+// freePathIndex, clearPathGraph, or freeNodeStates of the indexed states.
+int buildPathIndex(const PathGraph *graph, PathNodeState *states);
+void freePathIndex();
+
 // The search from start to goal: 1 when the goal was reached. Leaves the trace in gSearchTrace.
 int searchPath(PathGraph *graph, PathNode *start, PathNode *goal);
 SearchTraceStep *pushSearchTraceStep(SearchTraceStep **head, PathNode *from, PathNode *to);
