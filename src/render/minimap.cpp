@@ -152,10 +152,14 @@ int drawGround(SDL_Surface *map, SDL_Surface *ground, Uint32 groundColour) {
             continue;
         }
         const Uint16 *source = rowOf(cell, (2 * j) % cellH);
-        for (int i = 0, x = 0; i < sampledW; i++) {
-            row[i] = source[x];
-            x += 2;
-            if (x >= cellW) x -= cellW;
+        if (cellW % 2 == 0) {
+            for (int i = 0; i < sampledW; i++) row[i] = source[2 * i];  // one repeat never wraps
+        } else {
+            for (int i = 0, x = 0; i < sampledW; i++) {
+                row[i] = source[x];
+                x += 2;
+                if (x >= cellW) x -= cellW;
+            }
         }
         for (int done = sampledW; done < map->w;) {
             int part = done < map->w - done ? done : map->w - done;

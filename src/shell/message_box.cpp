@@ -62,6 +62,15 @@ void dropUnusedColourKey(SDL_Surface *surface) {
 }
 
 void drawProgressBar(int step) {
+    if (step >= 0) {
+        // The line's 2 px squares side by side make this one rectangle; it is filled at once.
+        SDL_Rect bar = {(Sint16)PROGRESS_BAR_X, (Sint16)PROGRESS_BAR_Y, (Uint16)(PROGRESS_BAR_STEP * step),
+                        (Uint16)PROGRESS_BAR_SIZE};
+        if (PROGRESS_BAR_X + PROGRESS_BAR_STEP * step > SCREEN_WIDTH) bar.w = (Uint16)(SCREEN_WIDTH - PROGRESS_BAR_X);
+        SDL_FillRect(gScreen, &bar, SDL_MapRGB(gScreen->format, gColorBrightGreen.r, gColorBrightGreen.g,
+                                                gColorBrightGreen.b));
+        return;
+    }
     drawLine(PROGRESS_BAR_X, PROGRESS_BAR_Y, PROGRESS_BAR_X + PROGRESS_BAR_STEP * step, PROGRESS_BAR_Y,
              PROGRESS_BAR_SIZE, 0, &gColorBrightGreen, gScreen);
 }
