@@ -139,23 +139,65 @@ void setUpTile(Level *level, Tile *tile) {
     tile->centreY = tile->y + tile->h / 2;
 }
 
+int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// One cell of the grid while its tiles are collected.
+struct SectorCell {
+    Sector *sector;
+    TileNode **tail;  // where the next tile of the cell goes
+    SDL_Rect grown;
+};
+
 int buildSectors(const Level *level) {
-    for (int x = 0; x < level->width; x += SECTOR_SIZE) {
-        for (int y = 0; y < level->height; y += SECTOR_SIZE) {
+    const int columns = (level->width + SECTOR_SIZE - 1) / SECTOR_SIZE;
+    const int rows = (level->height + SECTOR_SIZE - 1) / SECTOR_SIZE;
+    SectorCell *cells = static_cast<SectorCell *>(malloc((size_t)columns * rows * sizeof(SectorCell)));
+    if (!cells) return 1;
+    int failed = 0;
+    for (int column = 0, x = 0; column < columns && !failed; column++, x += SECTOR_SIZE) {
+        for (int row = 0, y = 0; row < rows; row++, y += SECTOR_SIZE) {
             Sector *sector = createSector((Sint16)x, (Sint16)y);
-            if (!sector) return 1;
+            if (!sector) {
+                failed = 1;
+                break;
+            }
             // Grown by the margin on each side; at the level's top or left edge the grown
             // rectangle keeps its size and starts at the cell, so it reaches 300 px in.
             SDL_Rect grown = {(Sint16)(x - SECTOR_MARGIN < 0 ? x : x - SECTOR_MARGIN),
                               (Sint16)(y - SECTOR_MARGIN < 0 ? y : y - SECTOR_MARGIN),
                               (Uint16)(SECTOR_SIZE + 2 * SECTOR_MARGIN), (Uint16)(SECTOR_SIZE + 2 * SECTOR_MARGIN)};
-            for (Tile *tile = level->tiles; tile; tile = tile->next) {
-                SDL_Rect rect = {tile->x, tile->y, tile->w, tile->h};
-                if (!rectsDisjoint(&grown, &rect) && appendNode(&sector->tiles, tile)) return 1;
+            cells[column * rows + row] = {sector, &sector->tiles, grown};
+        }
+    }
+    // Each tile is offered to the cells whose grown rectangles can reach it, in tile-list order,
+    // so every cell lists its tiles in that order.
+    for (Tile *tile = level->tiles; tile && !failed; tile = tile->next) {
+        SDL_Rect rect = {tile->x, tile->y, tile->w, tile->h};
+        const int reach = SECTOR_SIZE + 2 * SECTOR_MARGIN;
+        int firstColumn = floorDiv(rect.x - reach, SECTOR_SIZE), lastColumn = floorDiv(rect.x + rect.w + SECTOR_MARGIN, SECTOR_SIZE) + 1;
+        int firstRow = floorDiv(rect.y - reach, SECTOR_SIZE), lastRow = floorDiv(rect.y + rect.h + SECTOR_MARGIN, SECTOR_SIZE) + 1;
+        if (firstColumn < 0) firstColumn = 0;
+        if (lastColumn > columns - 1) lastColumn = columns - 1;
+        if (firstRow < 0) firstRow = 0;
+        if (lastRow > rows - 1) lastRow = rows - 1;
+        for (int column = firstColumn; column <= lastColumn && !failed; column++) {
+            for (int row = firstRow; row <= lastRow; row++) {
+                SectorCell &cell = cells[column * rows + row];
+                if (rectsDisjoint(&cell.grown, &rect)) continue;
+                TileNode *node = static_cast<TileNode *>(malloc(sizeof(TileNode)));
+                if (!node) {
+                    failed = 1;
+                    break;
+                }
+                node->tile = tile;
+                node->next = nullptr;
+                *cell.tail = node;
+                cell.tail = &node->next;
             }
         }
     }
-    return 0;
+    free(cells);
+    return failed;
 }
 
 }  // namespace
