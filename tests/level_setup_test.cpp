@@ -353,6 +353,22 @@ TEST(LevelSetup, GroundIsTiledFromItsTextureOrBlack) {
     SDL_UnlockSurface(gLevel.ground);
     EXPECT_EQ(corner, SDL_MapRGB(gLevel.ground->format, 0, 255, 0));
 
+    // A texture whose size does not divide the ground's, every pixel different: each ground pixel
+    // is the texture's at the same place within its repeat.
+    teardownLevel();
+    const int TW = 37, TH = 23;
+    SDL_Surface *patterned = makeSurface(TW, TH);
+    for (int y = 0; y < TH; y++)
+        for (int x = 0; x < TW; x++) setPixel(patterned, x, y, (Uint16)(x * 1733 + y * 37 + 5));
+    SDL_SaveBMP(patterned, "ground.bmp");
+    ASSERT_EQ(loadAndSetUp(""), SETUP_OK);
+    ASSERT_NE(gLevel.ground, nullptr);
+    int wrong = 0;
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++) wrong += pixelAt(gLevel.ground, x, y) != pixelAt(patterned, x % TW, y % TH);
+    EXPECT_EQ(0, wrong);
+    SDL_FreeSurface(patterned);
+
     teardownLevel();
     remove("ground.bmp");
     allowMissingImages(1);
