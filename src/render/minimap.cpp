@@ -117,6 +117,24 @@ SDL_Surface *groundCell(SDL_Surface *ground, SDL_Surface *map, Uint32 groundColo
     return cell;
 }
 
+// dst[i] = src[2 i] for i below count: eight at a time where the compiler has vectors.
+void takeEvenPixels(Uint16 *dst, const Uint16 *src, int count) {
+    int i = 0;
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_shufflevector)
+    typedef Uint16 Pixels8 __attribute__((vector_size(16)));
+    for (; i + 8 <= count; i += 8) {
+        Pixels8 low, high;
+        memcpy(&low, src + 2 * i, sizeof low);
+        memcpy(&high, src + 2 * i + 8, sizeof high);
+        Pixels8 even = __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14);
+        memcpy(dst + i, &even, sizeof even);
+    }
+#endif
+#endif
+    for (; i < count; i++) dst[i] = src[2 * i];
+}
+
 int lockBoth(SDL_Surface *a, SDL_Surface *b) {
     if (lockIfNeeded(a)) return 1;
     if (lockIfNeeded(b)) {
@@ -153,7 +171,7 @@ int drawGround(SDL_Surface *map, SDL_Surface *ground, Uint32 groundColour) {
         }
         const Uint16 *source = rowOf(cell, (2 * j) % cellH);
         if (cellW % 2 == 0) {
-            for (int i = 0; i < sampledW; i++) row[i] = source[2 * i];  // one repeat never wraps
+            takeEvenPixels(row, source, sampledW);  // one repeat never wraps
         } else {
             for (int i = 0, x = 0; i < sampledW; i++) {
                 row[i] = source[x];
