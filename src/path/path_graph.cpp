@@ -140,8 +140,9 @@ void loadPathGraph(PathGraph *graph) {
     PathNode *tail = nullptr;
     for (Sint32 read = 0; read < count; read++) {
         if (fread_unlocked(record, 1, PATH_RECORD_SIZE, file) != (size_t)PATH_RECORD_SIZE) break;
-        PathNode *node = newNode();
+        PathNode *node = static_cast<PathNode *>(malloc(sizeof(PathNode)));
         if (!node) break;
+        node->next = nullptr;
         node->id = readLe32(record);
         node->rect.x = (Sint16)readLe16(record + 4);
         node->rect.y = (Sint16)readLe16(record + 6);
@@ -156,8 +157,9 @@ void loadPathGraph(PathGraph *graph) {
 
     PathEdge *edgeTail = nullptr;
     while (fread_unlocked(record, 1, PATH_RECORD_SIZE, file) == (size_t)PATH_RECORD_SIZE) {
-        PathEdge *edge = static_cast<PathEdge *>(calloc(1, sizeof(PathEdge)));
+        PathEdge *edge = static_cast<PathEdge *>(malloc(sizeof(PathEdge)));
         if (!edge) break;
+        edge->next = nullptr;
         edge->to = nodeWithId(&table, graph->nodes, readLe32(record));
         edge->from = nodeWithId(&table, graph->nodes, readLe32(record + 4));
         edge->cost = readLe32(record + 8);

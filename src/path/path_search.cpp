@@ -62,10 +62,7 @@ IdSlot *findSlot(int id) {
 
 IdSlot *claimSlot(int id) {
     IdSlot *slot = findSlot(id);
-    if (!slot->used) {
-        slot->used = 1;
-        slot->id = id;
-    }
+    if (!slot->used) *slot = {id, 1, nullptr, 0, 0};
     return slot;
 }
 
@@ -190,7 +187,7 @@ int buildPathIndex(const PathGraph *graph, PathNodeState *states) {
     }
     Uint32 capacity = 16;
     while (capacity < 2 * keys && capacity < 0x40000000u) capacity <<= 1;
-    gIndex.slots = static_cast<IdSlot *>(calloc(capacity, sizeof(IdSlot)));
+    gIndex.slots = static_cast<IdSlot *>(malloc(capacity * sizeof(IdSlot)));
     gIndex.edges = static_cast<PathEdge **>(malloc((edgeCount ? edgeCount : 1) * sizeof(PathEdge *)));
     if (!gIndex.slots || !gIndex.edges) {
         puts("Could not allocate the path index; searches walk the lists");
@@ -198,6 +195,8 @@ int buildPathIndex(const PathGraph *graph, PathNodeState *states) {
         return 1;
     }
     gIndex.mask = capacity - 1;
+    // Only the flags: a zeroing loop of the whole table costs more than the table is used.
+    for (Uint32 i = 0; i < capacity; i++) gIndex.slots[i].used = 0;
     for (PathNodeState *state = states; state; state = state->next) {
         IdSlot *slot = claimSlot(state->nodeId);
         if (!slot->state) slot->state = state;
@@ -207,6 +206,7 @@ int buildPathIndex(const PathGraph *graph, PathNodeState *states) {
     int start = 0;
     for (Uint32 i = 0; i <= gIndex.mask; i++) {
         IdSlot &slot = gIndex.slots[i];
+        if (!slot.used) continue;
         slot.edgeStart = start;
         start += slot.edgeCount;
         slot.edgeCount = 0;
