@@ -156,7 +156,14 @@ SDL_Surface *makeGhost(SDL_Surface *image) {
         puts("Could not make a building's construction image");
         return nullptr;
     }
+    // The copy keeps the image's colour key, though its flags may not say so; set again, they
+    // do, and the blend takes its fast way.
+    const SDL_PixelFormat *from = image->format, *to = ghost->format;
+    if ((image->flags & SDL_SRCCOLORKEY) && from->BytesPerPixel == to->BytesPerPixel && from->Rmask == to->Rmask &&
+        from->Gmask == to->Gmask && from->Bmask == to->Bmask && from->Amask == to->Amask)
+        SDL_SetColorKey(ghost, SDL_SRCCOLORKEY | SDL_RLEACCEL, from->colorkey);
     SDL_SetAlpha(ghost, SDL_SRCALPHA | SDL_RLEACCEL, GHOST_ALPHA);
+    prepareBlend(ghost, gScreen);
     return ghost;
 }
 
