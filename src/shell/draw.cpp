@@ -116,9 +116,30 @@ SDL_Surface *renderedText(TTF_Font *font, const char *text, const SDL_Color *col
     return rendered;
 }
 
+// A font loads each glyph the first time it draws it, and a text of new letters costs many times
+// its drawing. Each text drawn first loads one more printable glyph of its font ahead of need, so
+// the fonts are ready after a few frames and no later frame pays for a whole new text at once.
+const char FIRST_WARMED = ' ', LAST_WARMED = '~';
+const int WARMED_FONTS = 3;
+TTF_Font *gWarmedFont[WARMED_FONTS];
+char gNextWarmed[WARMED_FONTS];
+
+void warmOneGlyph(int font, TTF_Font *handle) {
+    if (font < 0 || font >= WARMED_FONTS) return;
+    if (gWarmedFont[font] != handle) {
+        gWarmedFont[font] = handle;
+        gNextWarmed[font] = FIRST_WARMED;
+    }
+    if (gNextWarmed[font] > LAST_WARMED) return;
+    const SDL_Color ink = {255, 255, 255, 0};
+    SDL_Surface *glyph = TTF_RenderGlyph_Solid(handle, (Uint16)gNextWarmed[font]++, ink);
+    if (glyph) SDL_FreeSurface(glyph);
+}
+
 }  // namespace
 
 void freeTextCache() {
+    for (TTF_Font *&font : gWarmedFont) font = nullptr;
     for (CachedText &entry : gTextCache) {
         if (entry.surface) SDL_FreeSurface(entry.surface);
         entry = CachedText();
@@ -179,6 +200,7 @@ int drawText(const char *text, int x, int y, SDL_Surface *target, const SDL_Colo
     }
     // An empty text has nothing to show; the font renderer would report it as a failure.
     if (!text || text[0] == '\0') return 0;
+    warmOneGlyph(font, handle);
     int owned = 0;
     SDL_Surface *rendered = renderedText(handle, text, colour, &owned);
     if (!rendered) {

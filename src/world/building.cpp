@@ -167,6 +167,22 @@ SDL_Surface *makeGhost(SDL_Surface *image) {
     return ghost;
 }
 
+}  // namespace
+
+void prepareConstructionImages() {
+    if (!gScreen) return;
+    const SDL_PixelFormat *format = gScreen->format;
+    SDL_Surface *sample = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, format->BitsPerPixel, format->Rmask,
+                                               format->Gmask, format->Bmask, format->Amask);
+    if (!sample) return;
+    SDL_SetColorKey(sample, SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(sample->format, 255, 0, 255));
+    SDL_SetAlpha(sample, SDL_SRCALPHA | SDL_RLEACCEL, GHOST_ALPHA);
+    prepareBlend(sample, gScreen);
+    SDL_FreeSurface(sample);
+}
+
+namespace {
+
 void showPurchaseText(int price) {
     char text[16];
     snprintf(text, sizeof text, "%d", -price);

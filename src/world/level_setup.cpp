@@ -268,6 +268,7 @@ int setupLevel(Level *level) {
     level->destroyCount = 0;
     showLoadingProgress(6);
 
+    prepareConstructionImages();
     Unit *player = createUnitForTeam(UNIT_TANK, TEAM_PLAYER, 1, level->playerStart);
     Unit *commander = createUnitForTeam(UNIT_TANK, TEAM_ENEMY, 0, level->enemyStart);
     if (!player || !commander) {
