@@ -117,15 +117,18 @@ SDL_Surface *renderedText(TTF_Font *font, const char *text, const SDL_Color *col
 }
 
 // A font loads each glyph the first time it draws it, and a text of new letters costs many times
-// its drawing. Each text drawn first loads one more printable glyph of its font ahead of need, so
-// the fonts are ready after a few frames and no later frame pays for a whole new text at once.
+// its drawing. Each text drawn in a font of play (the HUD's, the boxes' and the floating texts'
+// Arial) first loads one more printable glyph of its font ahead of need, so those fonts are ready
+// after a few frames and no later frame pays for a whole new text at once. The loading screens'
+// and menus' font is left as it is: its screens draw few texts, and loading them there would only
+// move the cost into the level loads.
 const char FIRST_WARMED = ' ', LAST_WARMED = '~';
 const int WARMED_FONTS = 3;
 TTF_Font *gWarmedFont[WARMED_FONTS];
 char gNextWarmed[WARMED_FONTS];
 
 void warmOneGlyph(int font, TTF_Font *handle) {
-    if (font < 0 || font >= WARMED_FONTS) return;
+    if (font != FONT_ARIAL_11 && font != FONT_ARIAL_12) return;
     if (gWarmedFont[font] != handle) {
         gWarmedFont[font] = handle;
         gNextWarmed[font] = FIRST_WARMED;
