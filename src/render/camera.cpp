@@ -131,6 +131,28 @@ const BlendTables *tablesFor(const SDL_PixelFormat *format, Uint8 alpha) {
     return readTables(format, alpha);
 }
 
+// One axis of SDL's clipping: the source part to the source (moving the target position with a
+// cut start), then the target span to the clip rectangle (moving the source start).
+void clipToSource(int *from, int *length, int *to, int sourceLength) {
+    if (*from < 0) {
+        *length += *from;
+        *to -= *from;
+        *from = 0;
+    }
+    if (*length > sourceLength - *from) *length = sourceLength - *from;
+}
+
+void clipToTarget(int *to, int *length, int *from, int clipStart, int clipLength) {
+    const int before = clipStart - *to;
+    if (before > 0) {
+        *length -= before;
+        *to += before;
+        *from += before;
+    }
+    const int after = *to + *length - clipStart - clipLength;
+    if (after > 0) *length -= after;
+}
+
 // The blit of a keyed, blended surface through the tables, clipped as SDL clips: the source part
 // to the source, then to the target's clip rectangle. 1 when SDL must do it after all.
 int blendThroughTables(int x, int y, SDL_Surface *src, SDL_Surface *dst, const SDL_Rect *srcRect) {
@@ -142,36 +164,12 @@ int blendThroughTables(int x, int y, SDL_Surface *src, SDL_Surface *dst, const S
         sy = srcRect->y;
         w = srcRect->w;
         h = srcRect->h;
-        if (sx < 0) {
-            w += sx;
-            x -= sx;
-            sx = 0;
-        }
-        if (sy < 0) {
-            h += sy;
-            y -= sy;
-            sy = 0;
-        }
-        if (w > src->w - sx) w = src->w - sx;
-        if (h > src->h - sy) h = src->h - sy;
+        clipToSource(&sx, &w, &x, src->w);
+        clipToSource(&sy, &h, &y, src->h);
     }
     const SDL_Rect &clip = dst->clip_rect;
-    int dx = clip.x - x;
-    if (dx > 0) {
-        w -= dx;
-        x += dx;
-        sx += dx;
-    }
-    dx = x + w - clip.x - clip.w;
-    if (dx > 0) w -= dx;
-    int dy = clip.y - y;
-    if (dy > 0) {
-        h -= dy;
-        y += dy;
-        sy += dy;
-    }
-    dy = y + h - clip.y - clip.h;
-    if (dy > 0) h -= dy;
+    clipToTarget(&x, &w, &sx, clip.x, clip.w);
+    clipToTarget(&y, &h, &sy, clip.y, clip.h);
     if (w <= 0 || h <= 0) return 0;
 
     if (SDL_MUSTLOCK(src) && SDL_LockSurface(src) < 0) return 1;
