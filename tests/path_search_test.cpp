@@ -11,6 +11,7 @@
 #include "shell/startup.h"
 #include "shell/ticks.h"
 #include "test_support.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -341,8 +342,9 @@ std::vector<PathNode *> nodeList() {
 }
 
 // Searches between sampled pairs of nodes, with the index and with the lists walked: the
-// results, traces and the states left behind are the same.
-void expectIndexChangesNothing(int searchType, int startStep, int goalStep) {
+// results, traces and the states left behind are the same. A pair the index calls unreachable is
+// one the search fails on; with exactReach, every pair the search fails on is called so.
+void expectIndexChangesNothing(int searchType, int startStep, int goalStep, bool exactReach = false) {
     std::vector<PathNode *> nodes = nodeList();
     ASSERT_FALSE(nodes.empty());
     {
@@ -350,7 +352,14 @@ void expectIndexChangesNothing(int searchType, int startStep, int goalStep) {
         for (size_t s = 0; s < nodes.size(); s += startStep) {
             for (size_t g = s % goalStep; g < nodes.size(); g += goalStep) {
                 ASSERT_EQ(0, buildPathIndex(&gPathGraph, gNodeStates));
+                const int cannotReach = searchCannotReach(&gPathGraph, nodes[s], nodes[g]);
                 SearchOutcome indexed = searchOutcome(nodes[s], nodes[g]);
+                if (cannotReach) {
+                    ASSERT_EQ(0, indexed.found) << "from " << nodes[s]->id << " to " << nodes[g]->id;
+                }
+                if (exactReach) {
+                    ASSERT_EQ(!indexed.found, cannotReach) << "from " << nodes[s]->id << " to " << nodes[g]->id;
+                }
                 freePathIndex();
                 SearchOutcome walked = searchOutcome(nodes[s], nodes[g]);
                 ASSERT_EQ(walked, indexed) << "search type " << searchType << " from node " << nodes[s]->id
@@ -396,7 +405,36 @@ TEST(PathIndex, LevelGraphsSearchAsTheListsDo) {
         snprintf(gLevel.name, sizeof gLevel.name, "%s", c.name);
         loadPathGraph(&gPathGraph);
         gNodeStates = buildNodeStates(gPathGraph.nodes, gNodeStates);
-        expectIndexChangesNothing(c.searchType, c.startStep, c.goalStep);
+        expectIndexChangesNothing(c.searchType, c.startStep, c.goalStep, true);
+    }
+}
+
+// A request whose goal the search cannot reach fails at once, with the search's own line and
+// outcome; so does it without the index, through the search.
+TEST(PathIndex, RequestsForAnUnreachableGoalFailAsTheSearchWould) {
+    for (bool indexed : {true, false}) {
+        SCOPED_TRACE(indexed ? "indexed" : "walked");
+        PathFixture paths;
+        PathFixture::build({{1, 0, 0}, {2, 100, 0}, {3, 900, 900}}, {{1, 2, 1}, {2, 1, 1}, {3, 2, 1}});
+        if (indexed) {
+            ASSERT_EQ(0, buildPathIndex(&gPathGraph, gNodeStates));
+        }
+        EXPECT_EQ(indexed ? 1 : 0, searchCannotReach(&gPathGraph, PathFixture::node(1), PathFixture::node(3)));
+        EXPECT_EQ(0, searchCannotReach(&gPathGraph, PathFixture::node(3), PathFixture::node(1)));
+        Unit unit = Unit();
+        snprintf(unit.name, sizeof unit.name, "(Team 1)Unit 4");
+        initBehaviour(&unit.behaviour);
+        unit.rect = {0, 0, 20, 20};
+        unit.behaviour.pathDest = {880, 880, 40, 40};
+        unit.requestPath();
+        testing::internal::CaptureStdout();
+        servicePathRequest();
+        EXPECT_EQ("(Team 1)Unit 4 failed make path at 0 0 to 900 900\n", testing::internal::GetCapturedStdout());
+        EXPECT_EQ(0, unit.behaviour.needsPath);
+        EXPECT_EQ(nullptr, unit.behaviour.waypoints);
+        EXPECT_EQ(nullptr, gPathRequests);
+        EXPECT_EQ(nullptr, gSearchTrace);
+        EXPECT_EQ(nullptr, gSearchNodeStates);
     }
 }
 

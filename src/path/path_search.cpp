@@ -37,6 +37,7 @@ struct IdSlot {
     PathNodeState *state;  // the first state with the id, or NULL
     int edgeStart;         // the id's edges in gIndex.edges
     int edgeCount;
+    Uint32 reached;        // the reach query that last got here
 };
 
 struct PathIndex {
@@ -47,6 +48,8 @@ struct PathIndex {
     IdSlot *slots;
     Uint32 mask;       // slot count - 1; the count is a power of two
     PathEdge **edges;  // edges with both ends, grouped by the id of the node they leave
+    IdSlot **queue;    // work list of a reach query, one place per slot
+    Uint32 query;      // number of the last reach query
 };
 
 PathIndex gIndex;
@@ -62,7 +65,7 @@ IdSlot *findSlot(int id) {
 
 IdSlot *claimSlot(int id) {
     IdSlot *slot = findSlot(id);
-    if (!slot->used) *slot = {id, 1, nullptr, 0, 0};
+    if (!slot->used) *slot = {id, 1, nullptr, 0, 0, 0};
     return slot;
 }
 
@@ -168,6 +171,7 @@ int searchIndexed(PathNode *start, PathNode *goal) {
 void freePathIndex() {
     free(gIndex.slots);
     free(gIndex.edges);
+    free(gIndex.queue);
     gIndex = PathIndex();
     free(gOpen);
     gOpen = nullptr;
@@ -189,7 +193,8 @@ int buildPathIndex(const PathGraph *graph, PathNodeState *states) {
     while (capacity < 2 * keys && capacity < 0x40000000u) capacity <<= 1;
     gIndex.slots = static_cast<IdSlot *>(malloc(capacity * sizeof(IdSlot)));
     gIndex.edges = static_cast<PathEdge **>(malloc((edgeCount ? edgeCount : 1) * sizeof(PathEdge *)));
-    if (!gIndex.slots || !gIndex.edges) {
+    gIndex.queue = static_cast<IdSlot **>(malloc(capacity * sizeof(IdSlot *)));
+    if (!gIndex.slots || !gIndex.edges || !gIndex.queue) {
         puts("Could not allocate the path index; searches walk the lists");
         freePathIndex();
         return 1;
@@ -221,6 +226,37 @@ int buildPathIndex(const PathGraph *graph, PathNodeState *states) {
     gIndex.nodeHead = graph->nodes;
     gIndex.stateHead = states;
     return 0;
+}
+
+int searchCannotReach(const PathGraph *graph, const PathNode *start, const PathNode *goal) {
+    if (!graph || !start || !goal || start == goal || !indexServes(graph, gNodeStates)) return 0;
+    // The ids the search could ever expand: the start's, then those of the far ends of their
+    // edges that have a state (the search never enters a node without one). The search reaches
+    // the goal only through an edge leaving one of them, so if none of their edges ends at the
+    // goal, it cannot. Visiting each id once, this takes a moment where the search, which expands
+    // a node again whenever a new route reaches it first, can take many frames' worth.
+    if (++gIndex.query == 0) {
+        for (Uint32 i = 0; i <= gIndex.mask; i++) gIndex.slots[i].reached = 0;
+        gIndex.query = 1;
+    }
+    IdSlot *first = findSlot(start->id);
+    if (!first->used) return 1;  // no edge leaves the start
+    first->reached = gIndex.query;
+    size_t head = 0, tail = 0;
+    gIndex.queue[tail++] = first;
+    while (head < tail) {
+        const IdSlot *slot = gIndex.queue[head++];
+        PathEdge *const *edges = gIndex.edges + slot->edgeStart;
+        for (int i = 0; i < slot->edgeCount; i++) {
+            const PathNode *to = edges[i]->to;
+            if (to == goal) return 0;
+            IdSlot *next = findSlot(to->id);
+            if (!next->used || !next->state || next->reached == gIndex.query) continue;
+            next->reached = gIndex.query;
+            gIndex.queue[tail++] = next;
+        }
+    }
+    return 1;
 }
 
 PathNodeState *buildNodeStates(const PathNode *nodes, PathNodeState *states) {

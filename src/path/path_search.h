@@ -64,6 +64,10 @@ void freeNodeStates(PathNodeState **head);
 int buildPathIndex(const PathGraph *graph, PathNodeState *states);
 void freePathIndex();
 
+// 1 when the index shows that searchPath from start could never reach goal, so that a request
+// can fail at once as the search would; 0 when it might, or when there is no index for graph.
+int searchCannotReach(const PathGraph *graph, const PathNode *start, const PathNode *goal);
+
 // The search from start to goal: 1 when the goal was reached. Leaves the trace in gSearchTrace.
 int searchPath(PathGraph *graph, PathNode *start, PathNode *goal);
 SearchTraceStep *pushSearchTraceStep(SearchTraceStep **head, PathNode *from, PathNode *to);
