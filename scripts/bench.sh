@@ -82,3 +82,10 @@ frame_row Complete-waves "final level to wave 40"
 printf "%-28s %14s\n" "peak heap, $largest" "$(awk -v b="$peak" 'BEGIN { printf "%.1f MB", b / 1048576 }')"
 echo
 echo "goals: frame at most 1.00 M, start-up at most 30 M, level load at most 2 M, peak heap at most 16 MB"
+
+# Timings of hot spots (Google Benchmark), when it was there at build time.
+if [ -x "$build/tollmarsh-microbench" ]; then
+  echo
+  echo "bench: micro-benchmarks (wall time on this machine: compare runs of one machine only)"
+  "$build/tollmarsh-microbench" --game "$work/game" --benchmark_min_time=0.2
+fi

@@ -131,6 +131,62 @@ TEST(Camera, FollowsThePlayerWithinTheLevelAndPlacesTheGroundView) {
 
 // The screen shows the ground from the view onwards, wrapping at the ground's right and bottom
 // edges: one, two or four pieces.
+// A colour-keyed surface blended with per-surface alpha draws exactly what SDL's own blit draws,
+// at every alpha the game uses and more, clipped by the target's edges, its clip rectangle and a
+// source part.
+TEST(BlitAt, KeyedBlendsMatchSDLsOwnBlit) {
+    openTestScreen();
+    const SDL_PixelFormat *format = gScreen->format;
+    auto surface = [&](int w, int h, unsigned seed, bool withKeyPixels) {
+        SDL_Surface *made = SDL_CreateRGBSurface(0, w, h, 16, format->Rmask, format->Gmask, format->Bmask, 0);
+        const Uint16 key = (Uint16)SDL_MapRGB(made->format, 255, 0, 255);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                seed = seed * 1103515245u + 12345u;
+                Uint16 value = (Uint16)(seed >> 8);
+                if (withKeyPixels && (x * 7 + y * 3) % 5 == 0) value = key;
+                reinterpret_cast<Uint16 *>(static_cast<Uint8 *>(made->pixels) + y * made->pitch)[x] = value;
+            }
+        return made;
+    };
+    struct Case {
+        int x, y;
+        SDL_Rect part;  // w 0: the whole source
+        SDL_Rect clip;  // w 0: the whole target
+    };
+    const Case cases[] = {
+        {5, 7, {0, 0, 0, 0}, {0, 0, 0, 0}},        {-9, -4, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {70, 50, {0, 0, 0, 0}, {0, 0, 0, 0}},      {3, 2, {4, 6, 20, 11}, {0, 0, 0, 0}},
+        {3, 2, {-5, -3, 30, 40}, {0, 0, 0, 0}},    {1, 1, {0, 0, 0, 0}, {10, 12, 30, 20}},
+    };
+    for (Uint8 alpha : {0, 15, 128, 140, 240, 255}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << "alpha " << (int)alpha << " at " << c.x << ", " << c.y);
+            SDL_Surface *ghost = surface(37, 29, 11u + alpha, true);
+            SDL_SetColorKey(ghost, SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(ghost->format, 255, 0, 255));
+            SDL_SetAlpha(ghost, SDL_SRCALPHA | SDL_RLEACCEL, alpha);
+            SDL_Surface *ours = surface(80, 60, 5u, false);
+            SDL_Surface *sdls = surface(80, 60, 5u, false);
+            if (c.clip.w) {
+                SDL_Rect clip = c.clip;
+                SDL_SetClipRect(ours, &clip);
+                SDL_SetClipRect(sdls, &clip);
+            }
+            SDL_Rect part = c.part, sdlPart = c.part;
+            EXPECT_EQ(0, blitAt((Sint16)c.x, (Sint16)c.y, ghost, ours, c.part.w ? &part : nullptr));
+            SDL_Rect where = {(Sint16)c.x, (Sint16)c.y, 0, 0};
+            SDL_UpperBlit(ghost, c.part.w ? &sdlPart : nullptr, sdls, &where);
+            int differing = 0;
+            for (int y = 0; y < 60; y++)
+                for (int x = 0; x < 80; x++) differing += pixelAt(ours, x, y) != pixelAt(sdls, x, y);
+            EXPECT_EQ(0, differing);
+            SDL_FreeSurface(ghost);
+            SDL_FreeSurface(ours);
+            SDL_FreeSurface(sdls);
+        }
+    }
+}
+
 TEST(Ground, WrapsAroundInBothDirections) {
     CompositorFixture fixture;
     fixture.patternedGround();

@@ -80,6 +80,37 @@ TEST_F(ConsoleKeys, UnmappedKeysPassThroughUnchanged) {
     EXPECT_EQ(drain(), (std::vector<std::string>{"key"}));
 }
 
+// Every key held alone reads as held for exactly the buttons it stands for: the arrows for their
+// own direction, every other key for the button consoleButtonForKey gives it.
+TEST_F(ConsoleKeys, AKeyHeldAloneHoldsTheButtonItStandsFor) {
+    int numKeys = 0;
+    Uint8 *keys = SDL_GetKeyState(&numKeys);
+    ASSERT_NE(nullptr, keys);
+    const SDLKey arrows[] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
+    for (int key = 0; key < numKeys && key < SDLK_LAST; key++) {
+        const Uint8 saved = keys[key];
+        keys[key] = 1;
+        int expected = consoleButtonForKey((SDLKey)key);
+        for (int button = 0; button < BUTTON_COUNT; button++)
+            ASSERT_EQ(button == expected ? 1 : 0, consoleButtonHeld(button)) << "key " << key << " button " << button;
+        keys[key] = saved;
+    }
+    // Two held arrows make a diagonal, and neither of their own directions.
+    keys[SDLK_UP] = keys[SDLK_RIGHT] = 1;
+    EXPECT_EQ(1, consoleButtonHeld(BUTTON_UP_RIGHT));
+    EXPECT_EQ(0, consoleButtonHeld(BUTTON_UP));
+    EXPECT_EQ(0, consoleButtonHeld(BUTTON_RIGHT));
+    // Keypad keys add their own button to the arrows'.
+    keys[SDLK_KP5] = keys[SDLK_s] = 1;
+    EXPECT_EQ(1, consoleButtonHeld(BUTTON_CLICK));
+    EXPECT_EQ(1, consoleButtonHeld(BUTTON_X));
+    EXPECT_EQ(0, consoleButtonHeld(BUTTON_B));
+    for (SDLKey key : arrows) keys[key] = 0;
+    keys[SDLK_KP5] = keys[SDLK_s] = 0;
+    EXPECT_EQ(0, consoleButtonHeld(-1));
+    EXPECT_EQ(0, consoleButtonHeld(BUTTON_COUNT));
+}
+
 TEST_F(ConsoleKeys, ClosingTheWindowShutsTheGameDown) {
     TempDir dir;
     EXPECT_EXIT({

@@ -172,6 +172,53 @@ TEST_F(Text, AFailedTextLeavesOnlyTheShutdownLinesOnStandardOutput) {
               "Shutdown complete\n");
 }
 
+// What drawText draws when nothing is kept: the text rendered now and blitted.
+std::vector<unsigned> freshlyRendered(const char *text, TTF_Font *font, const SDL_Color &colour) {
+    SDL_Surface *target = makeScreenSurface(3000, 20);
+    SDL_Surface *rendered = TTF_RenderText_Solid(font, text, colour);
+    SDL_Rect where = {0, 0, 0, 0};
+    SDL_BlitSurface(rendered, nullptr, target, &where);
+    SDL_FreeSurface(rendered);
+    std::vector<unsigned> pixels;
+    for (int y = 0; y < target->h; y++)
+        for (int x = 0; x < target->w; x++) pixels.push_back(pixelAt(target, x, y));
+    SDL_FreeSurface(target);
+    return pixels;
+}
+
+// Texts drawn again come out as a fresh render would make them: the same text in another colour
+// or font is its own text, more texts than are kept push the oldest out, and long texts, which are
+// never kept, still draw.
+TEST_F(Text, RedrawnTextsMatchAFreshRender) {
+    freeTextCache();
+    struct Case {
+        std::string text;
+        int font;
+        SDL_Color colour;
+    };
+    std::vector<Case> cases = {
+        {"1234", FONT_ARIAL_11, gColorWhite},
+        {"1234", FONT_ARIAL_11, gColorRed},
+        {"1234", FONT_NEUROPOL_12, gColorWhite},
+        {"1234", FONT_ARIAL_12, gColorWhite},
+        {"12345", FONT_ARIAL_11, gColorWhite},
+        {std::string(100, 'x'), FONT_ARIAL_11, gColorWhite},
+    };
+    for (int i = 0; i < 150; i++) cases.push_back({"+" + std::to_string(i * 7), FONT_ARIAL_11, gColorBrightGreen});
+    TTF_Font *fonts[] = {gFontNeuropol, gFontArial11, gFontArial12};
+    for (int pass = 0; pass < 3; pass++) {
+        for (size_t i = 0; i < cases.size(); i += (pass == 2 ? 13 : 1)) {
+            const Case &c = cases[i];
+            SCOPED_TRACE(c.text + " pass " + std::to_string(pass));
+            auto drawnNow = render([&](SDL_Surface *t) { drawText(c.text.c_str(), 0, 0, t, &c.colour, c.font); });
+            ASSERT_EQ(freshlyRendered(c.text.c_str(), fonts[c.font], c.colour), drawnNow);
+        }
+    }
+    freeTextCache();
+    auto again = render([&](SDL_Surface *t) { drawText("1234", 0, 0, t, &gColorRed, FONT_ARIAL_11); });
+    EXPECT_EQ(freshlyRendered("1234", gFontArial11, gColorRed), again);
+}
+
 TEST(DrawDebugCircle, DotsAroundThePlayersTankThroughTheCamera) {
     SDL_Surface *screen = openTestScreen();
     SDL_Rect savedCamera = gCamera;

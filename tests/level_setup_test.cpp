@@ -310,6 +310,35 @@ TEST(LevelSetup, UnusableSizeFailsSetUp) {
     EXPECT_EQ(gSectors, nullptr);
 }
 
+// Every sector lists exactly the tiles its grown cell overlaps, in tile-list order: tiles of
+// several sizes at the level's edges, off it, across cells and on odd sizes of level.
+TEST(LevelSetup, SectorsListEveryTileTheirGrownCellOverlapsInListOrder) {
+    WorldFixture fixture;
+    setTileImage(TILE_WALL, 1, makeSurface(1, 1));
+    setTileImage(TILE_ROAD, 2, makeSurface(430, 37));
+    std::string tiles;
+    for (int i = 0; i < 60; i++) {
+        int x = (i * 157) % 1100 - 120, y = (i * 263) % 950 - 90;
+        tiles += std::to_string(x) + " " + std::to_string(y) + (i % 3 ? " 2 1" : " 6 2") + " 0 0 0 2 0 1\n";
+    }
+    tiles += "0 0 6 2 0 0 0 2 0 1\n-500 -500 6 2 0 0 0 2 0 1\n1049 849 2 1 0 0 0 2 0 1\n";
+    ASSERT_EQ(loadAndSetUp(tiles, 1050, 850), SETUP_OK);
+    int sectors = 0;
+    for (const Sector *sector = gSectors; sector; sector = sector->next, sectors++) {
+        SCOPED_TRACE(testing::Message() << "sector " << sector->rect.x << ", " << sector->rect.y);
+        const int x = sector->rect.x, y = sector->rect.y;
+        SDL_Rect grown = {(Sint16)(x - 50 < 0 ? x : x - 50), (Sint16)(y - 50 < 0 ? y : y - 50), 300, 300};
+        std::vector<const Tile *> expected, actual;
+        for (const Tile *tile = gTiles; tile; tile = tile->next) {
+            SDL_Rect rect = {tile->x, tile->y, tile->w, tile->h};
+            if (!rectsDisjoint(&grown, &rect)) expected.push_back(tile);
+        }
+        for (const TileNode *node = sector->tiles; node; node = node->next) actual.push_back(node->tile);
+        EXPECT_EQ(expected, actual);
+    }
+    EXPECT_EQ(6 * 5, sectors);
+}
+
 TEST(LevelSetup, GroundIsTiledFromItsTextureOrBlack) {
     WorldFixture fixture;
     SDL_Surface *texture = makeSurface(80, 80, 0, 255, 0);
@@ -323,6 +352,22 @@ TEST(LevelSetup, GroundIsTiledFromItsTextureOrBlack) {
     Uint16 corner = ((Uint16 *)gLevel.ground->pixels)[479 * gLevel.ground->pitch / 2 + 639];
     SDL_UnlockSurface(gLevel.ground);
     EXPECT_EQ(corner, SDL_MapRGB(gLevel.ground->format, 0, 255, 0));
+
+    // A texture whose size does not divide the ground's, every pixel different: each ground pixel
+    // is the texture's at the same place within its repeat.
+    teardownLevel();
+    const int TW = 37, TH = 23;
+    SDL_Surface *patterned = makeSurface(TW, TH);
+    for (int y = 0; y < TH; y++)
+        for (int x = 0; x < TW; x++) setPixel(patterned, x, y, (Uint16)(x * 1733 + y * 37 + 5));
+    SDL_SaveBMP(patterned, "ground.bmp");
+    ASSERT_EQ(loadAndSetUp(""), SETUP_OK);
+    ASSERT_NE(gLevel.ground, nullptr);
+    int wrong = 0;
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++) wrong += pixelAt(gLevel.ground, x, y) != pixelAt(patterned, x % TW, y % TH);
+    EXPECT_EQ(0, wrong);
+    SDL_FreeSurface(patterned);
 
     teardownLevel();
     remove("ground.bmp");

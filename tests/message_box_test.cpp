@@ -191,6 +191,30 @@ TEST_F(MessageBoxes, AFadedBoxShowsOverThePlayView) {
     EXPECT_NE(blue, pixelAt(gScreen, 160, box->y + box->src.h - 2));
 }
 
+// A panel with pixels of its colour key keeps them see-through in the box; one without such
+// pixels covers the whole shown part.
+TEST_F(MessageBoxes, KeyColouredPixelsOfThePanelStaySeeThrough) {
+    for (bool withHole : {true, false}) {
+        SCOPED_TRACE(withHole ? "with a key-coloured pixel" : "without one");
+        gGameTime = 1000;
+        SDL_Surface *panel = makeSolidSurface(300, 140, 210, 220, 200);
+        const Uint32 magenta = SDL_MapRGB(panel->format, 255, 0, 255);
+        if (withHole) setPixel(panel, 150, 12, (Uint16)magenta);
+        SDL_SetColorKey(panel, SDL_SRCCOLORKEY | SDL_RLEACCEL, magenta);  // as the image loader keys it
+        SDL_FreeSurface(gMessageBoxImages[3]);
+        gMessageBoxImages[3] = panel;
+        fillSurface(gScreen, 0, 0, 255);
+        MessageBox *box = showMessageBox("Objectives", 3000, &gColorDarkGreen, 3);
+        ASSERT_NE(nullptr, box);
+        for (Uint32 t = 1000; t < 3000; t += 60) frameAt(t);
+        ASSERT_EQ(240u, box->alpha);
+        const Uint16 blue = screenColour(0, 0, 255);
+        EXPECT_EQ(withHole, blue == pixelAt(gScreen, box->x + 150, box->y + 12));
+        EXPECT_NE(blue, pixelAt(gScreen, box->x + 151, box->y + 12));
+        freeMessageBoxes(&gMessageBoxes);
+    }
+}
+
 TEST_F(MessageBoxes, ProgressScreenDrawsItsTextAndABarOf20PixelsPerStep) {
     fillSurface(gScreen, 90, 90, 90);
     EXPECT_EQ(0, showProgress(10, "Loaded Images"));

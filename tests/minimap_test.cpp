@@ -82,6 +82,58 @@ protected:
 
 const Uint8 DOWN = SDL_JOYBUTTONDOWN, UP = SDL_JOYBUTTONUP;
 
+// The mini-map as the whole level's picture halved: the ground colour, the ground image repeated
+// from the corner, every tile's image in list order, then every second pixel of it.
+SDL_Surface *halvedLevelPicture(const Level *level) {
+    SDL_PixelFormat *format = gScreen->format;
+    SDL_Surface *picture = SDL_CreateRGBSurface(0, level->width, level->height, 16, format->Rmask, format->Gmask,
+                                                format->Bmask, 0);
+    SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 100, 56, 32));
+    if (level->ground)
+        for (int x = 0; x < level->width; x += level->ground->w)
+            for (int y = 0; y < level->height; y += level->ground->h)
+                blitAt((Sint16)x, (Sint16)y, level->ground, picture, nullptr);
+    for (const Tile *tile = level->tiles; tile; tile = tile->next) {
+        SDL_Surface *image = tile->customImage;
+        if (!image && tile->kind >= 0 && tile->kind < TILE_IMAGE_KINDS && tile->variant >= 0 &&
+            tile->variant < TILE_IMAGE_VARIANTS)
+            image = gTileImages[tile->kind][tile->variant];
+        blitAt(tile->x, tile->y, image, picture, nullptr);
+    }
+    testing::internal::CaptureStdout();
+    SDL_Surface *half = shrinkSurfaceHalf(picture, 2);
+    testing::internal::GetCapturedStdout();
+    SDL_FreeSurface(picture);
+    return half;
+}
+
+// Every pixel of the mini-map against the halved picture; the first difference as a message.
+std::string firstDifference(SDL_Surface *expected) {
+    if (!gMiniMap || !expected) return "a mini-map is missing";
+    if (gMiniMap->w != expected->w || gMiniMap->h != expected->h) return "the sizes differ";
+    for (int y = 0; y < expected->h; y++)
+        for (int x = 0; x < expected->w; x++)
+            if (pixelAt(gMiniMap, x, y) != pixelAt(expected, x, y))
+                return "pixel " + std::to_string(x) + ", " + std::to_string(y) + ": " +
+                       std::to_string(pixelAt(gMiniMap, x, y)) + " instead of " + std::to_string(pixelAt(expected, x, y));
+    return "";
+}
+
+// An image whose every pixel differs from its neighbours, with see-through pixels of the colour
+// key on a diagonal when keyed.
+SDL_Surface *patternedImage(int w, int h, int seed, bool keyed) {
+    SDL_Surface *image = makeScreenSurface(w, h);
+    const Uint16 key = screenColour(255, 0, 255);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            Uint16 value = (Uint16)(x * 131 + y * 2003 + seed * 7919 + 1);
+            if (value == key) value++;
+            setPixel(image, x, y, keyed && (x + y) % 5 == 0 ? key : value);
+        }
+    if (keyed) SDL_SetColorKey(image, SDL_SRCCOLORKEY, key);
+    return image;
+}
+
 }  // namespace
 
 TEST_F(MiniMap, PictureHoldsTheGroundAndTheTilesAtHalfScale) {
@@ -194,6 +246,72 @@ TEST_F(MiniMap, OddWidthLevelKeepsItsColumnsStraight) {
         ASSERT_NE(white, mapPixel(101, y)) << y;
     }
     SDL_FreeSurface(stripe);
+}
+
+// The mini-map drawn at half size holds exactly the pixels of the whole picture halved: odd level
+// sizes, odd ground sizes with and without see-through pixels, tiles at odd, negative and far
+// positions, overlapping, custom images, images SDL blends or converts, images narrower than a
+// sample.
+TEST_F(MiniMap, HalfSizeDrawingMatchesTheHalvedPicture) {
+    std::vector<SDL_Surface *> made;
+    auto keep = [&](SDL_Surface *surface) {
+        made.push_back(surface);
+        return surface;
+    };
+    SDL_Surface *keyedA = keep(patternedImage(17, 13, 1, true));
+    SDL_Surface *keyedB = keep(patternedImage(40, 40, 2, true));
+    SDL_Surface *opaque = keep(patternedImage(9, 30, 3, false));
+    SDL_Surface *thin = keep(patternedImage(1, 1, 4, false));
+    SDL_Surface *blended = keep(patternedImage(21, 11, 5, true));
+    SDL_SetAlpha(blended, SDL_SRCALPHA, 140);
+    SDL_Surface *wide = keep(SDL_CreateRGBSurface(0, 15, 15, 32, 0xFF0000, 0xFF00, 0xFF, 0));
+    for (int y = 0; y < 15; y++)
+        for (int x = 0; x < 15; x++)
+            reinterpret_cast<Uint32 *>(static_cast<Uint8 *>(wide->pixels) + y * wide->pitch)[x] = (Uint32)(x * 0x0F1233 + y * 0x110077);
+    SDL_SetColorKey(wide, SDL_SRCCOLORKEY, 0);
+    setTileImage(TILE_WALL, 1, patternedImage(20, 20, 6, true));
+    setTileImage(TILE_ROAD, 2, patternedImage(33, 19, 7, false));
+
+    struct Placed {
+        int x, y, kind, variant;
+        SDL_Surface *custom;
+    };
+    const Placed tiles[] = {
+        {0, 0, TILE_WALL, 1, nullptr},     {1, 0, TILE_WALL, 1, nullptr},      {3, 5, TILE_ROAD, 2, nullptr},
+        {-7, -3, TILE_CUSTOM, 0, keyedA},  {10, 11, TILE_CUSTOM, 0, keyedB},   {11, 12, TILE_CUSTOM, 0, keyedB},
+        {60, 41, TILE_CUSTOM, 0, opaque},  {61, 40, TILE_CUSTOM, 0, opaque},   {5, 5, TILE_CUSTOM, 0, thin},
+        {6, 6, TILE_CUSTOM, 0, thin},      {50, 50, TILE_CUSTOM, 0, blended},  {51, 7, TILE_CUSTOM, 0, blended},
+        {70, 20, TILE_CUSTOM, 0, wide},    {71, 29, TILE_CUSTOM, 0, wide},     {95, 77, TILE_WALL, 1, nullptr},
+        {190, 150, TILE_ROAD, 2, nullptr}, {30, 30, TILE_ROCK, 9, nullptr},    {-40, 20, TILE_ROAD, 2, nullptr},
+        {99, -19, TILE_CUSTOM, 0, keyedA}, {2, 60, TILE_WATER, 0, nullptr},
+    };
+    for (const Placed &t : tiles) addTile(t.x, t.y, t.kind, t.variant, t.custom);
+
+    struct Case {
+        const char *label;
+        int width, height;
+        int groundW, groundH;  // 0: no ground
+        bool groundKeyed;
+    };
+    const Case cases[] = {
+        {"odd level, odd ground", 101, 79, 37, 23, false},
+        {"even level, even ground", 120, 90, 40, 30, false},
+        {"ground larger than the level", 99, 61, 130, 70, false},
+        {"see-through ground", 103, 81, 29, 18, true},
+        {"no ground", 97, 64, 0, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        if (gLevel.ground) SDL_FreeSurface(gLevel.ground);
+        gLevel.ground = c.groundW ? patternedImage(c.groundW, c.groundH, 8, c.groundKeyed) : nullptr;
+        build(c.width, c.height);
+        SDL_Surface *expected = halvedLevelPicture(&gLevel);
+        EXPECT_EQ("", firstDifference(expected));
+        SDL_FreeSurface(expected);
+    }
+    if (gLevel.ground) SDL_FreeSurface(gLevel.ground);
+    gLevel.ground = nullptr;
+    for (SDL_Surface *surface : made) SDL_FreeSurface(surface);
 }
 
 TEST_F(MiniMap, LevelsTooSmallOrTooLargeGetNone) {
@@ -348,6 +466,9 @@ TEST_F(MiniMap, ScreenshotOfTheViewOfLevelOne) {
     ASSERT_NE(nullptr, gMiniMap);
     EXPECT_EQ(gLevel.width / 2, gMiniMap->w);
     EXPECT_EQ(gLevel.height / 2, gMiniMap->h);
+    SDL_Surface *expected = halvedLevelPicture(&gLevel);
+    EXPECT_EQ("", firstDifference(expected)) << "the game's level with its own art";
+    SDL_FreeSurface(expected);
 
     view(gLevel.playerStart.x - 160, gLevel.playerStart.y - 120, {{DOWN, BUTTON_B}});
     saveScreenshotIfAsked("minimap_view");

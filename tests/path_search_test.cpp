@@ -11,6 +11,7 @@
 #include "shell/startup.h"
 #include "shell/ticks.h"
 #include "test_support.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -312,3 +313,138 @@ TEST(PathSearchExtras, ListHelpers) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SearchOutcome {
+    int found;
+    std::vector<TracedStep> steps;
+    std::vector<std::pair<int, int>> states;  // visited and predecessor of every state, in list order
+    bool operator==(const SearchOutcome &other) const {
+        return found == other.found && steps == other.steps && states == other.states;
+    }
+};
+
+SearchOutcome searchOutcome(PathNode *start, PathNode *goal) {
+    SearchOutcome outcome;
+    outcome.found = searchPath(&gPathGraph, start, goal);
+    outcome.steps = trace();
+    for (const PathNodeState *state = gNodeStates; state; state = state->next)
+        outcome.states.push_back({state->visited, state->predecessorId});
+    releaseSearchTrace();
+    return outcome;
+}
+
+std::vector<PathNode *> nodeList() {
+    std::vector<PathNode *> nodes;
+    for (PathNode *node = gPathGraph.nodes; node; node = node->next) nodes.push_back(node);
+    return nodes;
+}
+
+// Searches between sampled pairs of nodes, with the index and with the lists walked: the
+// results, traces and the states left behind are the same. A pair the index calls unreachable is
+// one the search fails on; with exactReach, every pair the search fails on is called so.
+void expectIndexChangesNothing(int searchType, int startStep, int goalStep, bool exactReach = false) {
+    std::vector<PathNode *> nodes = nodeList();
+    ASSERT_FALSE(nodes.empty());
+    {
+        gSettings.searchType = searchType;
+        for (size_t s = 0; s < nodes.size(); s += startStep) {
+            for (size_t g = s % goalStep; g < nodes.size(); g += goalStep) {
+                ASSERT_EQ(0, buildPathIndex(&gPathGraph, gNodeStates));
+                const int cannotReach = searchCannotReach(&gPathGraph, nodes[s], nodes[g]);
+                SearchOutcome indexed = searchOutcome(nodes[s], nodes[g]);
+                if (cannotReach) {
+                    ASSERT_EQ(0, indexed.found) << "from " << nodes[s]->id << " to " << nodes[g]->id;
+                }
+                if (exactReach) {
+                    ASSERT_EQ(!indexed.found, cannotReach) << "from " << nodes[s]->id << " to " << nodes[g]->id;
+                }
+                freePathIndex();
+                SearchOutcome walked = searchOutcome(nodes[s], nodes[g]);
+                ASSERT_EQ(walked, indexed) << "search type " << searchType << " from node " << nodes[s]->id
+                                           << " to node " << nodes[g]->id;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+// A damaged graph: ids shared by two nodes, edges with a missing end, a self-loop, a node without
+// a state and ids far apart.
+TEST(PathIndex, DamagedGraphSearchesAsTheListsDo) {
+    PathFixture paths;
+    PathFixture::build({{1, 0, 0}, {2, 100, 0}, {2, 100, 50}, {3, 0, 100}, {-7, 300, 300}, {1 << 30, 200, 40},
+                        {5, 60, 60}},
+                       {{1, 2, 1}, {2, 2, 1}, {2, 3, 1}, {1, 99, 1}, {99, 3, 1}, {3, -7, 1}, {-7, 1 << 30, 1},
+                        {1 << 30, 5, 1}, {5, 1, 1}, {3, 1, 1}, {2, 5, 1}});
+    gPathGraph.nodes = appendEditorNode(gPathGraph.nodes, 400, 0, 8);  // no state of its own
+    gPathGraph.edges->next->to = PathFixture::node(8);
+    for (int searchType : {0, 1}) expectIndexChangesNothing(searchType, 1, 1);
+}
+
+// The graphs of the game's own levels, as the level reader leaves them. The walk of the lists is
+// slow on the larger graphs (a search to a goal it cannot reach takes long), so pairs are sampled.
+TEST(PathIndex, LevelGraphsSearchAsTheListsDo) {
+    const std::string levels = std::string(TOLLMARSH_GAME_DIR) + "/levels";
+    struct Case {
+        const char *name;
+        int searchType;
+        int startStep, goalStep;
+    };
+    const Case cases[] = {
+        {"Level_One", 1, 1, 1}, {"Level_One", 0, 3, 2}, {"Level_Five", 1, 11, 7},
+        {"Level_Five", 0, 11, 7}, {"Level_Nine", 0, 43, 29},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PathFixture paths;
+        TempDir dir;
+        ASSERT_EQ(0, system(("mkdir -p levels && cp '" + levels + "/" + c.name + "_Path.path' levels/").c_str()));
+        snprintf(gLevel.name, sizeof gLevel.name, "%s", c.name);
+        loadPathGraph(&gPathGraph);
+        gNodeStates = buildNodeStates(gPathGraph.nodes, gNodeStates);
+        expectIndexChangesNothing(c.searchType, c.startStep, c.goalStep, true);
+    }
+}
+
+// A request whose goal the search cannot reach fails at once, with the search's own line and
+// outcome; so does it without the index, through the search.
+TEST(PathIndex, RequestsForAnUnreachableGoalFailAsTheSearchWould) {
+    for (bool indexed : {true, false}) {
+        SCOPED_TRACE(indexed ? "indexed" : "walked");
+        PathFixture paths;
+        PathFixture::build({{1, 0, 0}, {2, 100, 0}, {3, 900, 900}}, {{1, 2, 1}, {2, 1, 1}, {3, 2, 1}});
+        if (indexed) {
+            ASSERT_EQ(0, buildPathIndex(&gPathGraph, gNodeStates));
+        }
+        EXPECT_EQ(indexed ? 1 : 0, searchCannotReach(&gPathGraph, PathFixture::node(1), PathFixture::node(3)));
+        EXPECT_EQ(0, searchCannotReach(&gPathGraph, PathFixture::node(3), PathFixture::node(1)));
+        Unit unit = Unit();
+        snprintf(unit.name, sizeof unit.name, "(Team 1)Unit 4");
+        initBehaviour(&unit.behaviour);
+        unit.rect = {0, 0, 20, 20};
+        unit.behaviour.pathDest = {880, 880, 40, 40};
+        unit.requestPath();
+        testing::internal::CaptureStdout();
+        servicePathRequest();
+        EXPECT_EQ("(Team 1)Unit 4 failed make path at 0 0 to 900 900\n", testing::internal::GetCapturedStdout());
+        EXPECT_EQ(0, unit.behaviour.needsPath);
+        EXPECT_EQ(nullptr, unit.behaviour.waypoints);
+        EXPECT_EQ(nullptr, gPathRequests);
+        EXPECT_EQ(nullptr, gSearchTrace);
+        EXPECT_EQ(nullptr, gSearchNodeStates);
+    }
+}
+
+// Freeing either list the index points into drops it: a graph built anew at the same addresses
+// is searched through its own lists.
+TEST(PathIndex, FreeingTheListsDropsTheIndex) {
+    PathFixture paths;
+    PathFixture::build({{1, 0, 0}, {2, 100, 0}}, {{1, 2, 1}});
+    ASSERT_EQ(0, buildPathIndex(&gPathGraph, gNodeStates));
+    PathFixture::build({{1, 0, 0}, {2, 100, 0}, {3, 200, 0}}, {{1, 3, 1}, {3, 2, 1}});
+    EXPECT_EQ(1, searchPath(&gPathGraph, PathFixture::node(1), PathFixture::node(2)));
+    EXPECT_EQ(trace(), (std::vector<TracedStep>{{1, 1}, {1, 3}, {3, 2}}));
+}

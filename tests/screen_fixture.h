@@ -45,6 +45,7 @@ inline void openScreenAndAudio() {
 // Closes the three fonts, for tests of the loader that opens them itself; openTestFonts opens
 // them again.
 inline void closeTestFonts() {
+    freeTextCache();  // texts rendered with the fonts being closed
     TTF_Font **fonts[] = {&gFontNeuropol, &gFontArial11, &gFontArial12};
     for (TTF_Font **font : fonts) {
         if (*font) TTF_CloseFont(*font);

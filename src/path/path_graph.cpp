@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "path/path_search.h"
 #include "render/camera.h"
 #include "shell/assets.h"
 #include "shell/draw.h"
@@ -49,12 +50,58 @@ PathNode *firstNodeWithId(PathNode *head, int id) {
     return nullptr;
 }
 
+// The first node of each id among the nodes read so far, for joining the edges to their ends
+// without walking the node list for each end. Open addressing; grows at half full.
+struct NodeTable {
+    PathNode **slots;  // NULL: free
+    Uint32 mask;       // slot count - 1
+    Uint32 used;
+};
+
+Uint32 nodeSlot(int id) { return ((Uint32)id * 2654435761u) >> 7; }
+
+PathNode **findNodeSlot(const NodeTable *table, int id) {
+    for (Uint32 i = nodeSlot(id) & table->mask;; i = (i + 1) & table->mask)
+        if (!table->slots[i] || table->slots[i]->id == id) return &table->slots[i];
+}
+
+// Adds the node unless its id is known. 1 when the table could not grow: it is then dropped,
+// and ends are found by walking the list.
+int rememberNode(NodeTable *table, PathNode *node) {
+    if (!table->slots) return 1;
+    if (2 * (table->used + 1) > table->mask + 1) {
+        NodeTable grown = {static_cast<PathNode **>(calloc(2 * ((size_t)table->mask + 1), sizeof(PathNode *))),
+                           2 * table->mask + 1, table->used};
+        if (!grown.slots) {
+            free(table->slots);
+            *table = NodeTable();
+            return 1;
+        }
+        for (Uint32 i = 0; i <= table->mask; i++)
+            if (table->slots[i]) *findNodeSlot(&grown, table->slots[i]->id) = table->slots[i];
+        free(table->slots);
+        *table = grown;
+    }
+    PathNode **slot = findNodeSlot(table, node->id);
+    if (!*slot) {
+        *slot = node;
+        table->used++;
+    }
+    return 0;
+}
+
+PathNode *nodeWithId(const NodeTable *table, PathNode *head, int id) {
+    if (!table->slots) return firstNodeWithId(head, id);
+    return *findNodeSlot(table, id);
+}
+
 // A level name with a path separator would let a level file name a path outside "./levels/".
 int nameIsSafe(const char *name) { return !strchr(name, '/') && !strchr(name, '\\'); }
 
 }  // namespace
 
 void clearPathGraph(PathGraph *graph) {
+    freePathIndex();  // it points into the lists
     for (PathNode *node = graph->nodes; node;) {
         PathNode *next = node->next;
         free(node);
@@ -88,11 +135,14 @@ void loadPathGraph(PathGraph *graph) {
     if (fread(record, 1, 4, file) == 4) count = readLe32(record);
 
     // Nodes are read one record at a time up to the count, so a huge count costs nothing.
+    const Uint32 FIRST_TABLE_SLOTS = 256;
+    NodeTable table = {static_cast<PathNode **>(calloc(FIRST_TABLE_SLOTS, sizeof(PathNode *))), FIRST_TABLE_SLOTS - 1, 0};
     PathNode *tail = nullptr;
     for (Sint32 read = 0; read < count; read++) {
-        if (fread(record, 1, PATH_RECORD_SIZE, file) != (size_t)PATH_RECORD_SIZE) break;
-        PathNode *node = newNode();
+        if (fread_unlocked(record, 1, PATH_RECORD_SIZE, file) != (size_t)PATH_RECORD_SIZE) break;
+        PathNode *node = static_cast<PathNode *>(malloc(sizeof(PathNode)));
         if (!node) break;
+        node->next = nullptr;
         node->id = readLe32(record);
         node->rect.x = (Sint16)readLe16(record + 4);
         node->rect.y = (Sint16)readLe16(record + 6);
@@ -102,19 +152,22 @@ void loadPathGraph(PathGraph *graph) {
         else graph->nodes = node;
         tail = node;
         graph->nodeCount++;
+        rememberNode(&table, node);
     }
 
     PathEdge *edgeTail = nullptr;
-    while (fread(record, 1, PATH_RECORD_SIZE, file) == (size_t)PATH_RECORD_SIZE) {
-        PathEdge *edge = static_cast<PathEdge *>(calloc(1, sizeof(PathEdge)));
+    while (fread_unlocked(record, 1, PATH_RECORD_SIZE, file) == (size_t)PATH_RECORD_SIZE) {
+        PathEdge *edge = static_cast<PathEdge *>(malloc(sizeof(PathEdge)));
         if (!edge) break;
-        edge->to = firstNodeWithId(graph->nodes, readLe32(record));
-        edge->from = firstNodeWithId(graph->nodes, readLe32(record + 4));
+        edge->next = nullptr;
+        edge->to = nodeWithId(&table, graph->nodes, readLe32(record));
+        edge->from = nodeWithId(&table, graph->nodes, readLe32(record + 4));
         edge->cost = readLe32(record + 8);
         if (edgeTail) edgeTail->next = edge;
         else graph->edges = edge;
         edgeTail = edge;
     }
+    free(table.slots);
     fclose(file);
 }
 

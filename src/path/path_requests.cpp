@@ -107,7 +107,8 @@ void servicePathRequest() {
         return;
     }
 
-    if (!searchPath(&gPathGraph, start, goal) || !gSearchTrace) {
+    // A goal the search cannot reach fails as the search would have failed, without its work.
+    if (searchCannotReach(&gPathGraph, start, goal) || !searchPath(&gPathGraph, start, goal) || !gSearchTrace) {
         record->needsPath = 0;
         popQueueFront(&gPathRequests);
         printf("%.*s failed make path at %d %d to %d %d\n", (int)sizeof unit->name, unit->name, start->rect.x,

@@ -58,6 +58,16 @@ void setNodePredecessor(PathNodeState *states, int nodeId, int predecessorId);
 int getNodeVisited(PathNodeState *states, int nodeId);  // 1 when no state has the id
 void freeNodeStates(PathNodeState **head);
 
+// Indexes the graph and states by node id for searchPath (the level reader calls it once both
+// are built); 1 when it could not be allocated, and searches then walk the lists. Freed by
+// freePathIndex, clearPathGraph, or freeNodeStates of the indexed states.
+int buildPathIndex(const PathGraph *graph, PathNodeState *states);
+void freePathIndex();
+
+// 1 when the index shows that searchPath from start could never reach goal, so that a request
+// can fail at once as the search would; 0 when it might, or when there is no index for graph.
+int searchCannotReach(const PathGraph *graph, const PathNode *start, const PathNode *goal);
+
 // The search from start to goal: 1 when the goal was reached. Leaves the trace in gSearchTrace.
 int searchPath(PathGraph *graph, PathNode *start, PathNode *goal);
 SearchTraceStep *pushSearchTraceStep(SearchTraceStep **head, PathNode *from, PathNode *to);

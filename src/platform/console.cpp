@@ -95,6 +95,27 @@ void translateKey(const SDL_KeyboardEvent &key) {
     if (button >= 0) pushPending(down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP, button);
 }
 
+// The keys other than the arrows that stand for each button, found once from consoleButtonForKey,
+// so that a held-button check reads a few keys instead of the whole keyboard.
+const int KEYS_PER_BUTTON = 8;
+struct ButtonKeys {
+    int count;
+    SDLKey keys[KEYS_PER_BUTTON];
+};
+ButtonKeys gButtonKeys[BUTTON_COUNT];
+int gButtonKeysReady = 0;
+
+void findButtonKeys() {
+    for (int key = 0; key < SDLK_LAST; key++) {
+        if (arrowBit((SDLKey)key)) continue;
+        int button = consoleButtonForKey((SDLKey)key);
+        if (button < 0) continue;
+        ButtonKeys &entry = gButtonKeys[button];
+        if (entry.count < KEYS_PER_BUTTON) entry.keys[entry.count++] = (SDLKey)key;
+    }
+    gButtonKeysReady = 1;
+}
+
 }  // namespace
 
 int consoleButtonForKey(SDLKey key) {
@@ -184,10 +205,10 @@ int consoleButtonHeld(int button) {
     if (keys[SDLK_LEFT]) arrows |= ARROW_LEFT;
     if (keys[SDLK_RIGHT]) arrows |= ARROW_RIGHT;
     if (arrows && stickForArrows(arrows) == button) return 1;
-    for (int key = 0; key < numKeys && key < SDLK_LAST; key++) {
-        if (!keys[key] || arrowBit((SDLKey)key)) continue;
-        if (consoleButtonForKey((SDLKey)key) == button) return 1;
-    }
+    if (!gButtonKeysReady) findButtonKeys();
+    const ButtonKeys &entry = gButtonKeys[button];
+    for (int i = 0; i < entry.count; i++)
+        if (entry.keys[i] < numKeys && keys[entry.keys[i]]) return 1;
     return 0;
 }
 

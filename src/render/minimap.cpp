@@ -3,6 +3,8 @@
 #include "render/minimap.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "menus/screen_loop.h"
 #include "platform/console.h"
@@ -54,17 +56,320 @@ SDL_Surface *tileImage(const Tile *tile) {
     return gTileImages[tile->kind][tile->variant];
 }
 
-// The whole level at full size: the ground colour, the ground image repeated over it, then every
-// tile in list order. Units and buildings are not part of it.
-void drawLevelPicture(const Level *level, SDL_Surface *picture) {
-    SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, GROUND_R, GROUND_G, GROUND_B));
-    SDL_Surface *ground = level->ground;
-    if (ground && ground->w > 0 && ground->h > 0) {
-        for (int x = 0; x < level->width; x += ground->w)
-            for (int y = 0; y < level->height; y += ground->h) blitAt((Sint16)x, (Sint16)y, ground, picture, nullptr);
+// The mini-map is the picture of the whole level (the ground colour, the ground image repeated
+// from the level's corner, then every tile in list order, clipped to the level) sampled at every
+// second pixel in both directions. It is drawn at half size directly, pixel for pixel the same:
+// the level pixel (2i, 2j) becomes the mini-map pixel (i, j), so the ground is sampled once over
+// its own repeat and copied along, and each tile image is sampled at the parity of its position.
+
+// The mini-map's pixels are ours: a surface of SDL's would be cleared first, and every pixel of
+// this one is drawn anyway.
+void *gMiniMapPixels;
+
+SDL_Surface *createMapSurface(int w, int h) {
+    const SDL_PixelFormat *format = gScreen->format;
+    const int pitch = (w * 2 + 3) & ~3;
+    gMiniMapPixels = malloc((size_t)pitch * (size_t)h);
+    if (!gMiniMapPixels) return nullptr;
+    SDL_Surface *map = SDL_CreateRGBSurfaceFrom(gMiniMapPixels, w, h, 16, pitch, format->Rmask, format->Gmask,
+                                                format->Bmask, format->Amask);
+    if (!map) {
+        free(gMiniMapPixels);
+        gMiniMapPixels = nullptr;
     }
-    for (const Tile *tile = level->tiles; tile; tile = tile->next)
-        blitAt(tile->x, tile->y, tileImage(tile), picture, nullptr);
+    return map;
+}
+
+// Frees a map surface, and its pixels when they are ours (a surface put in gMiniMap by other
+// means owns its own).
+void freeMiniMapSurface(SDL_Surface *map) {
+    const int ours = gMiniMapPixels && map->pixels == gMiniMapPixels;
+    SDL_FreeSurface(map);
+    if (ours) {
+        free(gMiniMapPixels);
+        gMiniMapPixels = nullptr;
+    }
+}
+
+Uint16 *rowOf(SDL_Surface *surface, int y) {
+    return reinterpret_cast<Uint16 *>(static_cast<Uint8 *>(surface->pixels) + (size_t)y * surface->pitch);
+}
+
+int sameFormat(const SDL_PixelFormat *a, const SDL_PixelFormat *b) {
+    return a->BytesPerPixel == b->BytesPerPixel && a->Rmask == b->Rmask && a->Gmask == b->Gmask &&
+           a->Bmask == b->Bmask && a->Amask == b->Amask;
+}
+
+// A surface whose blit is a plain copy into the map: the map's format, neither key nor alpha.
+int copiesPlainly(const SDL_Surface *surface, const SDL_Surface *map) {
+    return sameFormat(surface->format, map->format) && !(surface->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA));
+}
+
+// How one ground cell of the level picture looks: the ground colour with the ground image blitted
+// over it, in the map's format. NULL when it cannot be made.
+SDL_Surface *groundCell(SDL_Surface *ground, SDL_Surface *map, Uint32 groundColour) {
+    const SDL_PixelFormat *format = map->format;
+    SDL_Surface *cell = SDL_CreateRGBSurface(0, ground->w, ground->h, format->BitsPerPixel, format->Rmask,
+                                             format->Gmask, format->Bmask, format->Amask);
+    if (!cell) return nullptr;
+    SDL_FillRect(cell, nullptr, groundColour);
+    blitAt(0, 0, ground, cell, nullptr);
+    return cell;
+}
+
+// dst[i] = src[2 i] for i below count: eight at a time where the compiler has vectors.
+void takeEvenPixels(Uint16 *dst, const Uint16 *src, int count) {
+    int i = 0;
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_shufflevector)
+    typedef Uint16 Pixels8 __attribute__((vector_size(16)));
+    for (; i + 8 <= count; i += 8) {
+        Pixels8 low, high;
+        memcpy(&low, src + 2 * i, sizeof low);
+        memcpy(&high, src + 2 * i + 8, sizeof high);
+        Pixels8 even = __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14);
+        memcpy(dst + i, &even, sizeof even);
+    }
+#endif
+#endif
+    for (; i < count; i++) dst[i] = src[2 * i];
+}
+
+int lockBoth(SDL_Surface *a, SDL_Surface *b) {
+    if (lockIfNeeded(a)) return 1;
+    if (lockIfNeeded(b)) {
+        unlockIfNeeded(a);
+        return 1;
+    }
+    return 0;
+}
+
+// Fills the map with the ground: the cell sampled over one repeat of the sampled ground (half the
+// cell's size on an even side, the whole side on an odd one), then copied along every row and
+// down the rows. 0, or 1 when a surface could not be made or locked.
+int drawGround(SDL_Surface *map, SDL_Surface *ground, Uint32 groundColour) {
+    if (!ground || ground->w <= 0 || ground->h <= 0) {
+        SDL_FillRect(map, nullptr, groundColour);
+        return 0;
+    }
+    SDL_Surface *cell = copiesPlainly(ground, map) ? ground : groundCell(ground, map, groundColour);
+    if (!cell) return 1;
+    if (lockBoth(cell, map)) {
+        if (cell != ground) SDL_FreeSurface(cell);
+        return 1;
+    }
+    const int cellW = cell->w, cellH = cell->h;
+    const int repeatW = cellW % 2 ? cellW : cellW / 2;
+    const int repeatH = cellH % 2 ? cellH : cellH / 2;
+    const int sampledW = repeatW < map->w ? repeatW : map->w;
+    const size_t rowBytes = (size_t)map->w * 2;
+    for (int j = 0; j < map->h; j++) {
+        Uint16 *row = rowOf(map, j);
+        if (j >= repeatH) {
+            memcpy(row, rowOf(map, j - repeatH), rowBytes);
+            continue;
+        }
+        const Uint16 *source = rowOf(cell, (2 * j) % cellH);
+        if (cellW % 2 == 0) {
+            takeEvenPixels(row, source, sampledW);  // one repeat never wraps
+        } else {
+            for (int i = 0, x = 0; i < sampledW; i++) {
+                row[i] = source[x];
+                x += 2;
+                if (x >= cellW) x -= cellW;
+            }
+        }
+        for (int done = sampledW; done < map->w;) {
+            int part = done < map->w - done ? done : map->w - done;
+            memcpy(row + done, row, (size_t)part * 2);
+            done += part;
+        }
+    }
+    unlockIfNeeded(map);
+    unlockIfNeeded(cell);
+    if (cell != ground) SDL_FreeSurface(cell);
+    return 0;
+}
+
+// One tile image sampled at one parity of its position: the pixels a tile there leaves in the
+// map, as runs of the pixels its colour key does not hide.
+struct SampledImage {
+    SDL_Surface *image;
+    int parityX, parityY;
+    int w, h;
+    SDL_Surface *general;  // an image SDL must blend or convert: the samples as a surface of its own
+    Uint16 *pixels;        // w x h samples of a plainly copied or keyed image
+    int *runs;             // per row: runs[rowStart[j] ...] pairs of first column and length
+    int *rowStart;         // h + 1 entries
+};
+
+void freeSampled(SampledImage *sampled) {
+    if (sampled->general) SDL_FreeSurface(sampled->general);
+    free(sampled->pixels);
+    free(sampled->runs);
+    free(sampled->rowStart);
+    *sampled = SampledImage();
+}
+
+// Samples for an image SDL has to blit itself (alpha, another format): a surface in the image's
+// format with its key and alpha, so that SDL draws each sample as it would draw the pixel.
+int sampleGeneral(SampledImage *sampled) {
+    SDL_Surface *image = sampled->image;
+    const SDL_PixelFormat *format = image->format;
+    SDL_Surface *samples = SDL_CreateRGBSurface(0, sampled->w, sampled->h, format->BitsPerPixel, format->Rmask,
+                                                format->Gmask, format->Bmask, format->Amask);
+    if (!samples) return 1;
+    if (format->palette && samples->format->palette)
+        SDL_SetColors(samples, format->palette->colors, 0, format->palette->ncolors);
+    if (lockBoth(image, samples)) {
+        SDL_FreeSurface(samples);
+        return 1;
+    }
+    const int bytes = format->BytesPerPixel;
+    for (int v = 0; v < sampled->h; v++) {
+        const Uint8 *source = static_cast<const Uint8 *>(image->pixels) +
+                              (size_t)(sampled->parityY + 2 * v) * image->pitch + (size_t)sampled->parityX * bytes;
+        Uint8 *row = static_cast<Uint8 *>(samples->pixels) + (size_t)v * samples->pitch;
+        for (int u = 0; u < sampled->w; u++) memcpy(row + (size_t)u * bytes, source + (size_t)u * 2 * bytes, bytes);
+    }
+    unlockIfNeeded(samples);
+    unlockIfNeeded(image);
+    if (image->flags & SDL_SRCCOLORKEY) SDL_SetColorKey(samples, SDL_SRCCOLORKEY, format->colorkey);
+    if (image->flags & SDL_SRCALPHA) SDL_SetAlpha(samples, SDL_SRCALPHA, format->alpha);
+    sampled->general = samples;
+    return 0;
+}
+
+// Samples of an image in the map's format, with or without a colour key, as runs of shown pixels.
+int samplePlain(SampledImage *sampled) {
+    SDL_Surface *image = sampled->image;
+    const int keyed = (image->flags & SDL_SRCCOLORKEY) != 0;
+    const Uint16 key = (Uint16)image->format->colorkey;
+    const size_t count = (size_t)sampled->w * sampled->h;
+    sampled->pixels = static_cast<Uint16 *>(malloc(count * sizeof(Uint16)));
+    sampled->runs = static_cast<int *>(malloc((count + (size_t)sampled->h) * sizeof(int)));  // w/2 + 1 runs a row at most
+    sampled->rowStart = static_cast<int *>(malloc((size_t)(sampled->h + 1) * sizeof(int)));
+    if (!sampled->pixels || !sampled->runs || !sampled->rowStart || lockIfNeeded(image)) return 1;
+    int used = 0;
+    for (int v = 0; v < sampled->h; v++) {
+        const Uint16 *source = rowOf(image, sampled->parityY + 2 * v) + sampled->parityX;
+        Uint16 *row = sampled->pixels + (size_t)v * sampled->w;
+        sampled->rowStart[v] = used;
+        int runStart = -1;
+        for (int u = 0; u <= sampled->w; u++) {
+            const int shown = u < sampled->w && !(keyed && source[2 * u] == key);
+            if (u < sampled->w) row[u] = source[2 * u];
+            if (shown && runStart < 0) runStart = u;
+            if (!shown && runStart >= 0) {
+                sampled->runs[used++] = runStart;
+                sampled->runs[used++] = u - runStart;
+                runStart = -1;
+            }
+        }
+    }
+    sampled->rowStart[sampled->h] = used;
+    unlockIfNeeded(image);
+    return 0;
+}
+
+// The images sampled during one build, at most four parities of each.
+struct SampleCache {
+    SampledImage *items;
+    int count;
+    int capacity;
+};
+
+void freeSampleCache(SampleCache *cache) {
+    for (int i = 0; i < cache->count; i++) freeSampled(&cache->items[i]);
+    free(cache->items);
+    *cache = SampleCache();
+}
+
+// The image sampled at a parity; NULL when it cannot be made.
+const SampledImage *sampledImage(SampleCache *cache, SDL_Surface *image, const SDL_Surface *map, int parityX,
+                                 int parityY) {
+    for (int i = 0; i < cache->count; i++) {
+        const SampledImage &item = cache->items[i];
+        if (item.image == image && item.parityX == parityX && item.parityY == parityY) return &item;
+    }
+    if (cache->count == cache->capacity) {
+        int capacity = cache->capacity ? cache->capacity * 2 : 32;
+        SampledImage *grown = static_cast<SampledImage *>(realloc(cache->items, (size_t)capacity * sizeof(SampledImage)));
+        if (!grown) return nullptr;
+        cache->items = grown;
+        cache->capacity = capacity;
+    }
+    SampledImage *sampled = &cache->items[cache->count];
+    *sampled = SampledImage();
+    sampled->image = image;
+    sampled->parityX = parityX;
+    sampled->parityY = parityY;
+    sampled->w = (image->w - parityX + 1) / 2;
+    sampled->h = (image->h - parityY + 1) / 2;
+    if (sampled->w > 0 && sampled->h > 0) {
+        const int plain = sameFormat(image->format, map->format) && !(image->flags & SDL_SRCALPHA);
+        if (plain ? samplePlain(sampled) : sampleGeneral(sampled)) {
+            freeSampled(sampled);
+            return nullptr;
+        }
+    }
+    cache->count++;
+    return sampled;
+}
+
+// Copies the shown samples with their top-left corner at map pixel (x, y), clipped to the map.
+void copySampled(const SampledImage *sampled, SDL_Surface *map, int x, int y) {
+    const int firstRow = y < 0 ? -y : 0;
+    const int lastRow = y + sampled->h > map->h ? map->h - y : sampled->h;  // exclusive
+    const int left = x < 0 ? -x : 0;
+    const int right = x + sampled->w > map->w ? map->w - x : sampled->w;  // exclusive
+    if (left >= right) return;
+    for (int v = firstRow; v < lastRow; v++) {
+        const Uint16 *source = sampled->pixels + (size_t)v * sampled->w;
+        Uint16 *row = rowOf(map, y + v) + x;
+        for (int r = sampled->rowStart[v]; r < sampled->rowStart[v + 1]; r += 2) {
+            int from = sampled->runs[r], to = sampled->runs[r] + sampled->runs[r + 1];
+            if (from < left) from = left;
+            if (to > right) to = right;
+            if (from < to) memcpy(row + from, source + from, (size_t)(to - from) * sizeof(Uint16));
+        }
+    }
+}
+
+// Every tile in list order at half its position. 0, or 1 when an image could not be sampled or
+// the map locked.
+int drawTiles(const Level *level, SDL_Surface *map) {
+    SampleCache cache = SampleCache();
+    int failed = 0;
+    for (const Tile *tile = level->tiles; tile && !failed; tile = tile->next) {
+        SDL_Surface *image = tileImage(tile);
+        if (!image) continue;
+        const int parityX = tile->x & 1, parityY = tile->y & 1;
+        const SampledImage *sampled = sampledImage(&cache, image, map, parityX, parityY);
+        if (!sampled) {
+            failed = 1;
+        } else if (sampled->w > 0 && sampled->h > 0) {
+            // The tile's first level pixel at even coordinates, in map pixels.
+            const int x = (tile->x + parityX) / 2, y = (tile->y + parityY) / 2;
+            if (sampled->general) {
+                blitAt((Sint16)x, (Sint16)y, sampled->general, map, nullptr);
+            } else if (lockIfNeeded(map)) {
+                failed = 1;
+            } else {
+                copySampled(sampled, map, x, y);
+                unlockIfNeeded(map);
+            }
+        }
+    }
+    freeSampleCache(&cache);
+    return failed;
+}
+
+// Pads an odd width's rows the way SDL pads its own surfaces, with zero bytes.
+void clearRowPadding(SDL_Surface *map) {
+    const int padded = map->pitch / 2;
+    for (int j = 0; j < map->h; j++)
+        for (int i = map->w; i < padded; i++) rowOf(map, j)[i] = 0;
 }
 
 // One scroll step of a view coordinate towards its far border, or back towards 0. On a mini-map
@@ -88,17 +393,24 @@ int buildMiniMap(Level *level) {
         printf("No mini-map for a level of %d x %d\n", level ? level->width : 0, level ? level->height : 0);
         return 0;
     }
-    SDL_Surface *picture = createScreenFormatSurface(level->width, level->height);
-    if (!picture) {
-        printf("Could not create the level picture for the mini-map: %s\n", SDL_GetError());
-        return 0;
-    }
-    drawLevelPicture(level, picture);
     Uint32 start = tickCount();
-    gMiniMap = shrinkSurfaceHalf(picture, MINIMAP_STEP);
+    if (gScreen->format->BytesPerPixel != 2) {
+        puts("Could not halve a surface: it is missing, too small or not 16-bit");
+    } else {
+        SDL_Surface *map = createMapSurface(level->width / MINIMAP_STEP, level->height / MINIMAP_STEP);
+        if (!map) {
+            printf("Could not create the level picture for the mini-map: %s\n", SDL_GetError());
+        } else if (drawGround(map, level->ground, SDL_MapRGB(map->format, GROUND_R, GROUND_G, GROUND_B)) ||
+                   drawTiles(level, map)) {
+            printf("Could not draw the level picture for the mini-map: %s\n", SDL_GetError());
+            freeMiniMapSurface(map);
+        } else {
+            clearRowPadding(map);
+            gMiniMap = map;
+        }
+    }
     Uint32 end = tickCount();
     printf("Time taken is %d ms\n", (int)(end - start));
-    SDL_FreeSurface(picture);
     return 0;
 }
 
@@ -194,6 +506,6 @@ void viewMiniMap() {
 }
 
 void freeMiniMap() {
-    if (gMiniMap) SDL_FreeSurface(gMiniMap);
+    if (gMiniMap) freeMiniMapSurface(gMiniMap);
     gMiniMap = nullptr;
 }

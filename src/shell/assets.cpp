@@ -315,6 +315,7 @@ void freeTrackedImages() {
 }
 
 void closeFonts() {
+    freeTextCache();
     // The 12-point Arial stays open, as it always has; the process ends right after.
     if (gFontNeuropol) TTF_CloseFont(gFontNeuropol);
     if (gFontArial11) TTF_CloseFont(gFontArial11);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "render/camera.h"
 #include "shell/startup.h"
@@ -49,7 +50,105 @@ TTF_Font *fontFor(int font) {
     }
 }
 
+// Rendered texts kept for the next draw of the same text: the HUD, the loading screens and the
+// floating texts draw the same few strings frame after frame, and a render costs far more than a
+// blit of what it made. The least recently drawn entry makes room for a new one.
+const int TEXT_CACHE_SLOTS = 64;
+const int TEXT_CACHE_TEXT_SIZE = 64;  // bytes, terminator included; longer texts are not kept
+
+struct CachedText {
+    SDL_Surface *surface;  // NULL when the slot is free
+    TTF_Font *font;
+    Uint32 colour;         // the four bytes of the SDL_Color
+    Uint32 hash;
+    Uint32 lastDraw;       // value of gTextCacheClock at the last draw
+    char text[TEXT_CACHE_TEXT_SIZE];
+};
+
+CachedText gTextCache[TEXT_CACHE_SLOTS];
+Uint32 gTextCacheClock = 0;
+
+Uint32 colourKey(const SDL_Color *colour) {
+    return (Uint32)colour->r | (Uint32)colour->g << 8 | (Uint32)colour->b << 16 | (Uint32)colour->unused << 24;
+}
+
+// FNV-1a of the text; the length through length.
+Uint32 textHash(const char *text, size_t *length) {
+    Uint32 hash = 2166136261u;
+    size_t n = 0;
+    for (; text[n]; n++) hash = (hash ^ (unsigned char)text[n]) * 16777619u;
+    *length = n;
+    return hash;
+}
+
+// The rendered text: from the cache, or rendered now and kept when it fits. NULL when the
+// renderer fails. *owned is set when the caller must free the surface.
+SDL_Surface *renderedText(TTF_Font *font, const char *text, const SDL_Color *colour, int *owned) {
+    size_t length = 0;
+    const Uint32 hash = textHash(text, &length);
+    const Uint32 colourValue = colourKey(colour);
+    gTextCacheClock++;
+    CachedText *oldest = &gTextCache[0];
+    for (CachedText &entry : gTextCache) {
+        if (entry.surface && entry.hash == hash && entry.font == font && entry.colour == colourValue &&
+            strcmp(entry.text, text) == 0) {
+            entry.lastDraw = gTextCacheClock;
+            *owned = 0;
+            return entry.surface;
+        }
+        if (!entry.surface) {
+            if (oldest->surface) oldest = &entry;
+        } else if (oldest->surface && entry.lastDraw < oldest->lastDraw) {
+            oldest = &entry;
+        }
+    }
+    SDL_Surface *rendered = TTF_RenderText_Solid(font, text, *colour);
+    *owned = 1;
+    if (!rendered || length >= (size_t)TEXT_CACHE_TEXT_SIZE) return rendered;
+    if (oldest->surface) SDL_FreeSurface(oldest->surface);
+    oldest->surface = rendered;
+    oldest->font = font;
+    oldest->colour = colourValue;
+    oldest->hash = hash;
+    oldest->lastDraw = gTextCacheClock;
+    memcpy(oldest->text, text, length + 1);
+    *owned = 0;
+    return rendered;
+}
+
+// A font loads each glyph the first time it draws it, and a text of new letters costs many times
+// its drawing. Each text drawn in a font of play (the HUD's, the boxes' and the floating texts'
+// Arial) first loads one more printable glyph of its font ahead of need, so those fonts are ready
+// after a few frames and no later frame pays for a whole new text at once. The loading screens'
+// and menus' font is left as it is: its screens draw few texts, and loading them there would only
+// move the cost into the level loads.
+const char FIRST_WARMED = ' ', LAST_WARMED = '~';
+const int WARMED_FONTS = 3;
+TTF_Font *gWarmedFont[WARMED_FONTS];
+char gNextWarmed[WARMED_FONTS];
+
+void warmOneGlyph(int font, TTF_Font *handle) {
+    if (font != FONT_ARIAL_11 && font != FONT_ARIAL_12) return;
+    if (gWarmedFont[font] != handle) {
+        gWarmedFont[font] = handle;
+        gNextWarmed[font] = FIRST_WARMED;
+    }
+    if (gNextWarmed[font] > LAST_WARMED) return;
+    const SDL_Color ink = {255, 255, 255, 0};
+    SDL_Surface *glyph = TTF_RenderGlyph_Solid(handle, (Uint16)gNextWarmed[font]++, ink);
+    if (glyph) SDL_FreeSurface(glyph);
+}
+
 }  // namespace
+
+void freeTextCache() {
+    for (TTF_Font *&font : gWarmedFont) font = nullptr;
+    for (CachedText &entry : gTextCache) {
+        if (entry.surface) SDL_FreeSurface(entry.surface);
+        entry = CachedText();
+    }
+    gTextCacheClock = 0;
+}
 
 int drawLine(int x0, int y0, int x1, int y1, int size, int mode, const SDL_Color *colour, SDL_Surface *target) {
     Uint32 pixel = SDL_MapRGB(gScreen->format, colour->r, colour->g, colour->b);
@@ -104,14 +203,16 @@ int drawText(const char *text, int x, int y, SDL_Surface *target, const SDL_Colo
     }
     // An empty text has nothing to show; the font renderer would report it as a failure.
     if (!text || text[0] == '\0') return 0;
-    SDL_Surface *rendered = TTF_RenderText_Solid(handle, text, *colour);
+    warmOneGlyph(font, handle);
+    int owned = 0;
+    SDL_Surface *rendered = renderedText(handle, text, colour, &owned);
     if (!rendered) {
         fprintf(stderr, "Could not render text %s\n", text);
         return failText();
     }
     SDL_Rect where = {(Sint16)x, (Sint16)y, 0, 0};
     SDL_BlitSurface(rendered, nullptr, target, &where);
-    SDL_FreeSurface(rendered);
+    if (owned) SDL_FreeSurface(rendered);
     return 0;
 }
 

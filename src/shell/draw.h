@@ -34,6 +34,10 @@ void drawRectOutline(int x, int y, int w, int h, int size, const SDL_Color *colo
 // One line of text with its top-left corner at (x, y). Returns 0.
 int drawText(const char *text, int x, int y, SDL_Surface *target, const SDL_Color *colour, int font);
 
+// Frees the rendered texts drawText keeps for reuse; closeFonts calls it, and so must whoever
+// closes or replaces a font by other means.
+void freeTextCache();
+
 // Formats one value (the first non-NULL of intArg, floatArg, ptrArg) into the text, cut at 253
 // characters, and draws it like drawText. With all three NULL the format is drawn as it is.
 int drawTextf(const char *format, const int *intArg, const float *floatArg, const void *ptrArg, int x, int y,

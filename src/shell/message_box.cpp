@@ -42,7 +42,54 @@ const int PROGRESS_BAR_SIZE = 2;    // px, the bar's thickness
 
 void clearScreen() { SDL_FillRect(gScreen, nullptr, SDL_MapRGB(gScreen->format, 0, 0, 0)); }
 
+// A box keeps its image's colour key through the copy (the flags of the copy do not always say
+// so). Our panels hold no pixel of the key colour, and then the key changes nothing drawn, while
+// SDL blends a keyed box through a slow general path: such a box drops its key. Formats other
+// than 16 and 32 bits keep it.
+// 1 when a row of 16-bit pixels holds the value; four pixels a step, each tested for a zero lane
+// of the row xor the value.
+int rowHolds16(const Uint16 *row, int w, Uint16 value) {
+    const Uint64 lanes = 0x0001000100010001ull * value;
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        Uint64 four;
+        memcpy(&four, row + x, sizeof four);
+        const Uint64 diff = four ^ lanes;
+        if ((diff - 0x0001000100010001ull) & ~diff & 0x8000800080008000ull) return 1;
+    }
+    for (; x < w; x++)
+        if (row[x] == value) return 1;
+    return 0;
+}
+
+void dropUnusedColourKey(SDL_Surface *surface) {
+    const int bytes = surface->format->BytesPerPixel;
+    if (bytes != 2 && bytes != 4) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return;
+    const Uint32 key = surface->format->colorkey;
+    int found = 0;
+    for (int y = 0; y < surface->h && !found; y++) {
+        const Uint8 *row = static_cast<const Uint8 *>(surface->pixels) + (size_t)y * surface->pitch;
+        if (bytes == 2) {
+            found = key <= 0xFFFF && rowHolds16(reinterpret_cast<const Uint16 *>(row), surface->w, (Uint16)key);
+        } else {
+            for (int x = 0; x < surface->w && !found; x++) found = reinterpret_cast<const Uint32 *>(row)[x] == key;
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!found) SDL_SetColorKey(surface, 0, 0);
+}
+
 void drawProgressBar(int step) {
+    if (step >= 0) {
+        // The line's 2 px squares side by side make this one rectangle; it is filled at once.
+        SDL_Rect bar = {(Sint16)PROGRESS_BAR_X, (Sint16)PROGRESS_BAR_Y, (Uint16)(PROGRESS_BAR_STEP * step),
+                        (Uint16)PROGRESS_BAR_SIZE};
+        if (PROGRESS_BAR_X + PROGRESS_BAR_STEP * step > SCREEN_WIDTH) bar.w = (Uint16)(SCREEN_WIDTH - PROGRESS_BAR_X);
+        SDL_FillRect(gScreen, &bar, SDL_MapRGB(gScreen->format, gColorBrightGreen.r, gColorBrightGreen.g,
+                                                gColorBrightGreen.b));
+        return;
+    }
     drawLine(PROGRESS_BAR_X, PROGRESS_BAR_Y, PROGRESS_BAR_X + PROGRESS_BAR_STEP * step, PROGRESS_BAR_Y,
              PROGRESS_BAR_SIZE, 0, &gColorBrightGreen, gScreen);
 }
@@ -92,8 +139,13 @@ MessageBox *showMessageBox(const char *text, unsigned durationMs, const SDL_Colo
     box->y = (Sint16)(BOX_CENTRE_Y - visibleHeight / 2);
     box->src = {0, 0, box->w, (Uint16)visibleHeight};
     // Close the shown part at the bottom when the image runs on below it.
-    if (box->h > visibleHeight)
-        drawLine(0, visibleHeight - 1, box->w, visibleHeight - 1, 1, 0, &gColorBlack, surface);
+    if (box->h > visibleHeight) {
+        // The line of 1 px squares, which leaves column 0 and the screen's width out, as one fill.
+        const int right = box->w < SCREEN_WIDTH ? box->w : SCREEN_WIDTH;
+        SDL_Rect line = {1, (Sint16)(visibleHeight - 1), (Uint16)(right > 1 ? right - 1 : 0), 1};
+        if (right > 1) SDL_FillRect(surface, &line, SDL_MapRGB(gScreen->format, 0, 0, 0));
+    }
+    dropUnusedColourKey(surface);
     SDL_SetAlpha(surface, SDL_SRCALPHA | SDL_RLEACCEL, 0);
 
     MessageBox **link = &gMessageBoxes;

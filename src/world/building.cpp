@@ -156,9 +156,32 @@ SDL_Surface *makeGhost(SDL_Surface *image) {
         puts("Could not make a building's construction image");
         return nullptr;
     }
+    // The copy keeps the image's colour key, though its flags may not say so; set again, they
+    // do, and the blend takes its fast way.
+    const SDL_PixelFormat *from = image->format, *to = ghost->format;
+    if ((image->flags & SDL_SRCCOLORKEY) && from->BytesPerPixel == to->BytesPerPixel && from->Rmask == to->Rmask &&
+        from->Gmask == to->Gmask && from->Bmask == to->Bmask && from->Amask == to->Amask)
+        SDL_SetColorKey(ghost, SDL_SRCCOLORKEY | SDL_RLEACCEL, from->colorkey);
     SDL_SetAlpha(ghost, SDL_SRCALPHA | SDL_RLEACCEL, GHOST_ALPHA);
+    prepareBlend(ghost, gScreen);
     return ghost;
 }
+
+}  // namespace
+
+void prepareConstructionImages() {
+    if (!gScreen) return;
+    const SDL_PixelFormat *format = gScreen->format;
+    SDL_Surface *sample = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, format->BitsPerPixel, format->Rmask,
+                                               format->Gmask, format->Bmask, format->Amask);
+    if (!sample) return;
+    SDL_SetColorKey(sample, SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(sample->format, 255, 0, 255));
+    SDL_SetAlpha(sample, SDL_SRCALPHA | SDL_RLEACCEL, GHOST_ALPHA);
+    prepareBlend(sample, gScreen);
+    SDL_FreeSurface(sample);
+}
+
+namespace {
 
 void showPurchaseText(int price) {
     char text[16];

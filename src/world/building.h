@@ -69,6 +69,10 @@ extern SDL_Rect gBuildMenuSrcRect;  // the part of a template image the build me
 int buyBuilding(int type, int team, Tile *baseTile);
 void initBuilding(Building *building, int type, int team, Tile *baseTile);
 
+// Readies the blending of construction images onto the screen, so that no frame pays for it
+// (level set-up calls it).
+void prepareConstructionImages();
+
 // Counts dying buildings down and removes those whose countdown reached 1.
 void purgeDestroyedBuildings(Building **head);
 

@@ -107,5 +107,8 @@ const int SETUP_FAILED = 1;  // no usable size, or a surface or list could not b
 // counts and the sector grid.
 int setupLevel(Level *level);
 
+// Frees the level's ground surface (and the pixels set-up made for it); NULL after.
+void freeLevelGround(Level *level);
+
 // Frees everything whose lifetime is one level; safe to call any number of times.
 void teardownLevel();

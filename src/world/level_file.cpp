@@ -224,5 +224,6 @@ int loadLevelFile(Level *level, const char *fileName) {
     showLoadingProgress(1);
     loadPathGraph(&level->paths);
     gNodeStates = buildNodeStates(level->paths.nodes, gNodeStates);
+    buildPathIndex(&level->paths, gNodeStates);
     return LEVEL_LOADED;
 }

@@ -1,6 +1,7 @@
 // Level set-up: the ground, tile sizes and classes by kind, the counts and the sector grid.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "render/minimap.h"
 #include "shell/assets.h"
@@ -23,14 +24,55 @@ const Uint32 FALLBACK_RED_MASK = 0xF800;
 const Uint32 FALLBACK_GREEN_MASK = 0x07E0;
 const Uint32 FALLBACK_BLUE_MASK = 0x001F;
 
+// The pixels of the ground surface set-up made: SDL would clear a surface of its own first,
+// and the texture covers every pixel anyway. Frees what a ground freed by other means left.
+void *gGroundPixels;
+
 SDL_Surface *createGroundSurface() {
-    if (gScreen) {
-        const SDL_PixelFormat *format = gScreen->format;
-        return SDL_CreateRGBSurface(SDL_HWSURFACE, GROUND_WIDTH, GROUND_HEIGHT, format->BitsPerPixel, format->Rmask,
-                                    format->Gmask, format->Bmask, format->Amask);
+    free(gGroundPixels);
+    gGroundPixels = nullptr;
+    const SDL_PixelFormat *format = gScreen ? gScreen->format : nullptr;
+    const int bits = format ? format->BitsPerPixel : FALLBACK_BPP;
+    const int pitch = (GROUND_WIDTH * ((bits + 7) / 8) + 3) & ~3;
+    gGroundPixels = malloc((size_t)pitch * GROUND_HEIGHT);
+    if (!gGroundPixels) return nullptr;
+    SDL_Surface *ground =
+        format ? SDL_CreateRGBSurfaceFrom(gGroundPixels, GROUND_WIDTH, GROUND_HEIGHT, bits, pitch, format->Rmask,
+                                          format->Gmask, format->Bmask, format->Amask)
+               : SDL_CreateRGBSurfaceFrom(gGroundPixels, GROUND_WIDTH, GROUND_HEIGHT, bits, pitch, FALLBACK_RED_MASK,
+                                          FALLBACK_GREEN_MASK, FALLBACK_BLUE_MASK, 0);
+    if (!ground) {
+        free(gGroundPixels);
+        gGroundPixels = nullptr;
     }
-    return SDL_CreateRGBSurface(SDL_HWSURFACE, GROUND_WIDTH, GROUND_HEIGHT, FALLBACK_BPP, FALLBACK_RED_MASK,
-                                FALLBACK_GREEN_MASK, FALLBACK_BLUE_MASK, 0);
+    return ground;
+}
+
+// A texture in the ground's own format without key or alpha: its blit is a plain copy.
+int copiesPlainly(const SDL_Surface *texture, const SDL_Surface *ground) {
+    const SDL_PixelFormat *a = texture->format, *b = ground->format;
+    return a->BytesPerPixel == b->BytesPerPixel && a->Rmask == b->Rmask && a->Gmask == b->Gmask &&
+           a->Bmask == b->Bmask && a->Amask == b->Amask && !(texture->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA));
+}
+
+// The texture repeated from the corner, as its blits at every multiple of its size would leave it.
+void copyTexture(SDL_Surface *texture, SDL_Surface *ground) {
+    if (SDL_MUSTLOCK(texture) && SDL_LockSurface(texture) < 0) return;
+    const size_t bytes = ground->format->BytesPerPixel;
+    const size_t rowBytes = (size_t)ground->w * bytes;
+    const size_t pieceBytes = (size_t)texture->w * bytes;
+    Uint8 *pixels = static_cast<Uint8 *>(ground->pixels);
+    for (int y = 0; y < ground->h; y++) {
+        Uint8 *row = pixels + (size_t)y * ground->pitch;
+        if (y >= texture->h) {
+            memcpy(row, pixels + (size_t)(y - texture->h) * ground->pitch, rowBytes);
+            continue;
+        }
+        const Uint8 *source = static_cast<const Uint8 *>(texture->pixels) + (size_t)y * texture->pitch;
+        for (size_t done = 0; done < rowBytes; done += pieceBytes)
+            memcpy(row + done, source, pieceBytes < rowBytes - done ? pieceBytes : rowBytes - done);
+    }
+    if (SDL_MUSTLOCK(texture)) SDL_UnlockSurface(texture);
 }
 
 // 0 when the ground surface exists (black when its texture did not load).
@@ -40,10 +82,16 @@ int buildGround(Level *level) {
     showLoadingProgress(2);
     if (!level->ground) printf("BASE == NULL!!\n%s\n", level->groundImagePath);
     if (level->ground && texture && texture->w > 0 && texture->h > 0) {
-        for (int i = 0; i <= GROUND_WIDTH / texture->w; i++) {
-            for (int j = 0; j <= GROUND_HEIGHT / texture->h; j++) {
-                SDL_Rect at = {(Sint16)(i * texture->w), (Sint16)(j * texture->h), 0, 0};
-                SDL_BlitSurface(texture, nullptr, level->ground, &at);
+        if (copiesPlainly(texture, level->ground)) {
+            copyTexture(texture, level->ground);
+        } else {
+            // What a texture with a key or alpha leaves uncovered stays as a new surface is.
+            memset(level->ground->pixels, 0, (size_t)level->ground->pitch * level->ground->h);
+            for (int i = 0; i <= GROUND_WIDTH / texture->w; i++) {
+                for (int j = 0; j <= GROUND_HEIGHT / texture->h; j++) {
+                    SDL_Rect at = {(Sint16)(i * texture->w), (Sint16)(j * texture->h), 0, 0};
+                    SDL_BlitSurface(texture, nullptr, level->ground, &at);
+                }
             }
         }
     } else if (level->ground) {
@@ -139,26 +187,79 @@ void setUpTile(Level *level, Tile *tile) {
     tile->centreY = tile->y + tile->h / 2;
 }
 
+int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// One cell of the grid while its tiles are collected.
+struct SectorCell {
+    Sector *sector;
+    TileNode **tail;  // where the next tile of the cell goes
+    SDL_Rect grown;
+};
+
 int buildSectors(const Level *level) {
-    for (int x = 0; x < level->width; x += SECTOR_SIZE) {
-        for (int y = 0; y < level->height; y += SECTOR_SIZE) {
+    const int columns = (level->width + SECTOR_SIZE - 1) / SECTOR_SIZE;
+    const int rows = (level->height + SECTOR_SIZE - 1) / SECTOR_SIZE;
+    SectorCell *cells = static_cast<SectorCell *>(malloc((size_t)columns * rows * sizeof(SectorCell)));
+    if (!cells) return 1;
+    int failed = 0;
+    for (int column = 0, x = 0; column < columns && !failed; column++, x += SECTOR_SIZE) {
+        for (int row = 0, y = 0; row < rows; row++, y += SECTOR_SIZE) {
             Sector *sector = createSector((Sint16)x, (Sint16)y);
-            if (!sector) return 1;
+            if (!sector) {
+                failed = 1;
+                break;
+            }
             // Grown by the margin on each side; at the level's top or left edge the grown
             // rectangle keeps its size and starts at the cell, so it reaches 300 px in.
             SDL_Rect grown = {(Sint16)(x - SECTOR_MARGIN < 0 ? x : x - SECTOR_MARGIN),
                               (Sint16)(y - SECTOR_MARGIN < 0 ? y : y - SECTOR_MARGIN),
                               (Uint16)(SECTOR_SIZE + 2 * SECTOR_MARGIN), (Uint16)(SECTOR_SIZE + 2 * SECTOR_MARGIN)};
-            for (Tile *tile = level->tiles; tile; tile = tile->next) {
-                SDL_Rect rect = {tile->x, tile->y, tile->w, tile->h};
-                if (!rectsDisjoint(&grown, &rect) && appendNode(&sector->tiles, tile)) return 1;
+            cells[column * rows + row] = {sector, &sector->tiles, grown};
+        }
+    }
+    // Each tile is offered to the cells whose grown rectangles can reach it, in tile-list order,
+    // so every cell lists its tiles in that order.
+    for (Tile *tile = level->tiles; tile && !failed; tile = tile->next) {
+        SDL_Rect rect = {tile->x, tile->y, tile->w, tile->h};
+        const int reach = SECTOR_SIZE + 2 * SECTOR_MARGIN;
+        int firstColumn = floorDiv(rect.x - reach, SECTOR_SIZE), lastColumn = floorDiv(rect.x + rect.w + SECTOR_MARGIN, SECTOR_SIZE) + 1;
+        int firstRow = floorDiv(rect.y - reach, SECTOR_SIZE), lastRow = floorDiv(rect.y + rect.h + SECTOR_MARGIN, SECTOR_SIZE) + 1;
+        if (firstColumn < 0) firstColumn = 0;
+        if (lastColumn > columns - 1) lastColumn = columns - 1;
+        if (firstRow < 0) firstRow = 0;
+        if (lastRow > rows - 1) lastRow = rows - 1;
+        for (int column = firstColumn; column <= lastColumn && !failed; column++) {
+            for (int row = firstRow; row <= lastRow; row++) {
+                SectorCell &cell = cells[column * rows + row];
+                if (rectsDisjoint(&cell.grown, &rect)) continue;
+                TileNode *node = static_cast<TileNode *>(malloc(sizeof(TileNode)));
+                if (!node) {
+                    failed = 1;
+                    break;
+                }
+                node->tile = tile;
+                node->next = nullptr;
+                *cell.tail = node;
+                cell.tail = &node->next;
             }
         }
     }
-    return 0;
+    free(cells);
+    return failed;
 }
 
 }  // namespace
+
+void freeLevelGround(Level *level) {
+    if (!level->ground) return;
+    const int ours = gGroundPixels && level->ground->pixels == gGroundPixels;
+    SDL_FreeSurface(level->ground);
+    level->ground = nullptr;
+    if (ours) {
+        free(gGroundPixels);
+        gGroundPixels = nullptr;
+    }
+}
 
 int setupLevel(Level *level) {
     int failed = buildGround(level);
@@ -167,6 +268,7 @@ int setupLevel(Level *level) {
     level->destroyCount = 0;
     showLoadingProgress(6);
 
+    prepareConstructionImages();
     Unit *player = createUnitForTeam(UNIT_TANK, TEAM_PLAYER, 1, level->playerStart);
     Unit *commander = createUnitForTeam(UNIT_TANK, TEAM_ENEMY, 0, level->enemyStart);
     if (!player || !commander) {

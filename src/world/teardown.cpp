@@ -41,9 +41,8 @@ void teardownLevel() {
         slot.image = nullptr;
     }
 
-    if (gLevel.ground) SDL_FreeSurface(gLevel.ground);
+    freeLevelGround(&gLevel);
     freeMiniMap();
-    gLevel.ground = nullptr;
 
     // The requests are freed without reading their units.
     clearPathGraph(&gPathGraph);
