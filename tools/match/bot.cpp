@@ -37,6 +37,8 @@ const Uint32 ACTION_RETRY_MS = 1500;    // a base action or purchase that did no
 const int CELL = 4;                     // px of the clearance grid
 const int ROOM = 2;                     // px kept free around the tank when judging ground
 const int MINE_ROOM = 4;                // px kept between the tank and an enemy mine
+const int MINED_EDGE_COST = 1500;       // px a route is willing to go round to keep off a mine
+const int DETOUR_OFFSETS[] = {30, 45, 60};  // px to either side of a mined drive
 const int SAMPLE_STEP = 3;              // px between the points a drive is checked at
 const int WAYPOINT_REACH = 14;          // px: an intermediate node counts as reached
 const int ARRIVE_REACH = 3;             // px: the end of a route counts as reached
@@ -52,12 +54,17 @@ const int INFANTRY_MIN_DISTANCE = 75;   // px: the same for infantry, which lays
 const int REPAIR_REACH = 92;            // px between corners: the repair works under 100
 const int TOWER_REACH = 140;            // px between corners: towers are bought under 150
 const int DEFEND_RADIUS = 200;          // px around an own Citadel that counts as its ground
+const int GUARDS_PER_CITADEL = 2;       // tanks left to guard each own Citadel
+const int GUARD_DEPLOY_REACH = 110;     // px between corners: a unit deployed this close guards it
+const int GUARD_RADIUS = 320;           // px: guards wander this far from where they were posted
 const int DEFEND_TRAVEL = 1100;         // px of route the tank goes back to defend
 const int SITE_RESERVE = 900;           // credits kept for the next Citadel
 const int REPAIR_PRICE = 200;           // credits
 const int TOWER_PRICE = 50;
 const int CITADEL_PRICE = 800;
 const float REPAIR_BELOW = 0.35f;       // of max health
+const float FIGHT_ABOVE = 0.3f;         // of max health: below it the tank only drives on
+const Uint32 REACTION_MS = 200;         // between seeing the fight change and answering it
 const float REPAIR_WHILE_NEAR = 0.8f;   // of max health, when an own Citadel is close anyway
 const int NEAR_CITADEL = 260;           // px between corners
 
@@ -333,6 +340,11 @@ struct Task {
     bool goalSet = false;
 };
 
+struct Aim {
+    int heading = NONE;
+    bool structure = false;  // the shot is meant for a Citadel or an object
+};
+
 struct Bot {
     int verbose = 0;
     BotReport report;
@@ -353,6 +365,9 @@ struct Bot {
     bool begun = false;
     Uint32 lastTrace = 0;
     Uint32 startTime = 0;  // game time (ms) when the level began
+    Uint32 lastReaction = 0;
+    int fightHeading = -1;
+    Aim aim;
 };
 Bot gBot;
 
@@ -434,11 +449,12 @@ Reach reachFrom(Point from) {
         if (item.first > reach.dist[item.second]) continue;
         for (const auto &edge : gBot.graph.out[item.second]) {
             int d = item.first + edge.second;
-            if (d >= reach.dist[edge.first]) continue;
-            // Only mines make a graph edge undrivable; the graph itself keeps clear of solid ground.
+            // Only mines get in the way of a graph edge (the graph keeps clear of solid ground): such
+            // an edge is taken only where no other way is much shorter, with a detour round the mine.
             if (gBot.ground.mines > 0 && !gBot.ground.driveClear(gBot.graph.nodes[item.second],
                                                                   gBot.graph.nodes[edge.first], tankW(), tankH()))
-                continue;
+                d += MINED_EDGE_COST;
+            if (d >= reach.dist[edge.first]) continue;
             if (d < reach.dist[edge.first]) {
                 reach.dist[edge.first] = d;
                 reach.prev[edge.first] = item.second;
@@ -555,6 +571,26 @@ int headingTowards(Point to, bool stopThere) {
     return headingFor(sx, sy);
 }
 
+// A mine on the straight drive to the next route point: a point beside it goes into the route.
+void insertDetour() {
+    if (gBot.ground.mines == 0) return;
+    Point at = tankAt();
+    Point next = gBot.route[gBot.routeStep];
+    if (gBot.ground.driveClear(at, next, tankW(), tankH())) return;
+    int dx = next.x - at.x, dy = next.y - at.y;
+    double length = std::max(1.0, std::hypot((double)dx, (double)dy));
+    for (int offset : DETOUR_OFFSETS)
+        for (int side = -1; side <= 1; side += 2)
+            for (double along : {0.5, 0.3, 0.7}) {
+                Point p = {at.x + (int)(dx * along - side * offset * dy / length),
+                           at.y + (int)(dy * along + side * offset * dx / length)};
+                if (gBot.ground.driveClear(at, p, tankW(), tankH()) && gBot.ground.driveClear(p, next, tankW(), tankH())) {
+                    gBot.route.insert(gBot.route.begin() + (long)gBot.routeStep, p);
+                    return;
+                }
+            }
+}
+
 // The stick heading along the route, or NONE at its end.
 int followRoute() {
     if (gBot.route.empty()) return NONE;
@@ -572,6 +608,7 @@ int followRoute() {
     }
     while (gBot.routeStep + 1 < gBot.route.size() && distance(at, gBot.route[gBot.routeStep]) <= WAYPOINT_REACH)
         gBot.routeStep++;
+    insertDetour();
     bool last = gBot.routeStep + 1 == gBot.route.size();
     return headingTowards(gBot.route[gBot.routeStep], last);
 }
@@ -846,11 +883,6 @@ void chooseTask() {
 
 // ---- Firing
 
-struct Aim {
-    int heading = NONE;
-    bool structure = false;  // the shot is meant for a Citadel or an object
-};
-
 // The heading of a shot from where the tank stands that meets the rectangle, or NONE.
 int headingToHit(const SDL_Rect &target, int kind) {
     int best = NONE, bestT = INT_MAX;
@@ -1016,6 +1048,15 @@ int ownTowersNear(Point at, int within) {
     return count;
 }
 
+int ownGuardsNear(Point at) {
+    int count = 0;
+    for (const Unit *u = gUnits; u; u = u->next)
+        if (u->team == TEAM_PLAYER && u->type == UNIT_TANK && u != gPlayer && alive(u) &&
+            u->behaviour.role == ROLE_CAPTURE && distance(at, corner(u->rect)) <= GUARD_RADIUS)
+            count++;
+    return count;
+}
+
 const Building *enemyCitadelInReach(Point at) {
     for (const Building *b = gBuildings; b; b = b->next)
         if (b->type == BUILDING_CITADEL && b->team == TEAM_ENEMY && b->operational && b->health > 0 &&
@@ -1045,8 +1086,16 @@ bool tryDeploy() {
         return true;
     }
     if (team.tankStock > 0 && credits >= price(UNIT_TANK) + reserve) {
-        deploy(1, false);
-        note("deploy tank");
+        // By an own Citadel with too few guards the tank is given its own first order: it stays
+        // and guards there. Elsewhere it follows the player's tank.
+        const Building *home = ownCitadelNear(here, GUARD_DEPLOY_REACH, false);
+        if (home && ownGuardsNear(corner(home->rect)) < GUARDS_PER_CITADEL) {
+            deploy(1, true);
+            note("deploy a tank to guard the Citadel");
+        } else {
+            deploy(1, false);
+            note("deploy tank");
+        }
         return true;
     }
     if (team.infantryStock > 0 && credits >= price(UNIT_INFANTRY) + reserve) {
@@ -1220,7 +1269,10 @@ void botFrame() {
             gBot.route.clear();
         } else {
             Reach reach = reachFrom(tankAt());
-            if (!routeToFiringPosition(reach, target, STRUCTURE_SHOT_TRAVEL, 5, kind)) gBot.route.clear();
+            if (!routeToFiringPosition(reach, target, STRUCTURE_SHOT_TRAVEL, 5, kind)) {
+                gBot.route.clear();
+                if (gBot.verbose > 1) fprintf(stderr, "bot: no firing position for %d,%d %dx%d\n", target.x, target.y, target.w, target.h);
+            }
         }
     }
     if (task.kind == TASK_HUNT && gBot.route.empty()) {
@@ -1231,14 +1283,18 @@ void botFrame() {
         }
     }
 
-    int heading = unstuckHeading();
-    if (heading == NONE) {
+    // What it sees of the fight it answers a reaction time later, as a person does.
+    if (gGameTime - gBot.lastReaction >= REACTION_MS) {
+        gBot.lastReaction = gGameTime;
         bool repairing = task.kind == TASK_REPAIR;
         float health = (float)gPlayer->health / (float)std::max(1, gPlayer->maxHealth);
-        if (!repairing && health > 0.3f) heading = fightingHeading();
-        if (heading == NONE) heading = followRoute();
+        gBot.fightHeading = !repairing && health > FIGHT_ABOVE ? fightingHeading() : NONE;
+        gBot.aim = chooseAim();
     }
-    Aim aim = chooseAim();
+    int heading = unstuckHeading();
+    if (heading == NONE) heading = gBot.fightHeading;
+    if (heading == NONE) heading = followRoute();
+    Aim aim = gBot.aim;
     if (gBot.verbose > 1 && gGameTime - gBot.lastTrace > (gBot.verbose > 2 ? 0u : 2000u)) {
         gBot.lastTrace = gGameTime;
         fprintf(stderr, "bot trace %.1fs: at %d,%d v %.0f,%.0f hp %d task %s route %zu/%zu goal %d,%d heading %d aim %d\n",

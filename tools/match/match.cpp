@@ -39,12 +39,14 @@ struct Options {
     int upgrades[UPGRADE_CLASS_COUNT] = {0, 0, 0, 0, 0};
     int verbose = 0;
     int bot = 0;  // 1: the scripted player plays team 0 through the controls, team 0's AI off
+    int timeline = 0;  // s between the counts printed to standard error; 0 none
 };
 
 void usage() {
     fputs("usage: tollmarsh-match --level FILE [--game DIR] [--seed N] [--minutes M]\n"
           "                       [--shots-every SECONDS --shot-dir DIR] [--present]\n"
-          "                       [--cheat 0|1] [--difficulty 0|1] [--upgrades P,T,I,A,W] [--bot] [--verbose]\n",
+          "                       [--cheat 0|1] [--difficulty 0|1] [--upgrades P,T,I,A,W] [--bot] [--timeline S]\n"
+          "                       [--verbose]\n",
           stderr);
 }
 
@@ -68,6 +70,7 @@ int parseOptions(int argc, char **argv, Options *options) {
         else if (arg == "--minutes" && (v = value("--minutes"))) options->minutes = atof(v);
         else if (arg == "--shots-every" && (v = value("--shots-every"))) options->shotEverySeconds = atoi(v);
         else if (arg == "--shot-dir" && (v = value("--shot-dir"))) options->shotDir = v;
+        else if (arg == "--timeline" && (v = value("--timeline"))) options->timeline = atoi(v);
         else if (arg == "--cheat" && (v = value("--cheat"))) options->cheat = atoi(v);
         else if (arg == "--difficulty" && (v = value("--difficulty"))) options->difficulty = atoi(v);
         else if (arg == "--upgrades" && (v = value("--upgrades"))) {
@@ -225,6 +228,7 @@ int main(int argc, char **argv) {
     Uint32 startGameTime = gGameTime;
     int frames = 0;
     int nextShot = options.shotEverySeconds;
+    double nextTimeline = 0;
     double seconds = 0;
     for (;;) {
         if (options.bot) botFrame();
@@ -234,6 +238,15 @@ int main(int argc, char **argv) {
         countMadeAndLost(&stats);
         checkUnits(&stats, frames);
         noteResult(&stats, seconds);
+        if (options.timeline > 0 && seconds >= nextTimeline) {
+            nextTimeline += options.timeline;
+            const Team &p = gTeams[TEAM_PLAYER], &e = gTeams[TEAM_ENEMY];
+            fprintf(stderr, "timeline %5.0fs citadels %d/%d tanks %d/%d infantry %d/%d buildings %d/%d credits %d/%d "
+                    "player_hp %d\n", seconds, p.citadels, e.citadels, p.tanks, e.tanks, p.infantry, e.infantry,
+                    p.powerStations + p.tankBuildings + p.infantryBuildings + p.aircraftBuildings,
+                    e.powerStations + e.tankBuildings + e.infantryBuildings + e.aircraftBuildings, p.credits, e.credits,
+                    gPlayer ? gPlayer->health : -1);
+        }
         if (options.shotEverySeconds > 0 && seconds >= nextShot) {
             saveShot(options, nextShot);
             nextShot += options.shotEverySeconds;
