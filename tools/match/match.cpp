@@ -15,6 +15,7 @@
 #include "game/campaign.h"
 #include "headless/headless.h"
 #include "match/bot.h"
+#include "match/final_rehearsal.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "game/clock.h"
@@ -40,12 +41,14 @@ struct Options {
     int verbose = 0;
     int bot = 0;  // 1: the scripted player plays team 0 through the controls, team 0's AI off
     int timeline = 0;  // s between the counts printed to standard error; 0 none
+    std::string final;  // "stand" or "bot": the final level's rules instead of a match
 };
 
 void usage() {
     fputs("usage: tollmarsh-match --level FILE [--game DIR] [--seed N] [--minutes M]\n"
           "                       [--shots-every SECONDS --shot-dir DIR] [--present]\n"
           "                       [--cheat 0|1] [--difficulty 0|1] [--upgrades P,T,I,A,W] [--bot] [--timeline S]\n"
+          "                       [--final stand|bot]\n"
           "                       [--verbose]\n",
           stderr);
 }
@@ -71,6 +74,7 @@ int parseOptions(int argc, char **argv, Options *options) {
         else if (arg == "--shots-every" && (v = value("--shots-every"))) options->shotEverySeconds = atoi(v);
         else if (arg == "--shot-dir" && (v = value("--shot-dir"))) options->shotDir = v;
         else if (arg == "--timeline" && (v = value("--timeline"))) options->timeline = atoi(v);
+        else if (arg == "--final" && (v = value("--final"))) options->final = v;
         else if (arg == "--cheat" && (v = value("--cheat"))) options->cheat = atoi(v);
         else if (arg == "--difficulty" && (v = value("--difficulty"))) options->difficulty = atoi(v);
         else if (arg == "--upgrades" && (v = value("--upgrades"))) {
@@ -211,8 +215,9 @@ int main(int argc, char **argv) {
     HeadlessOptions headless = {options.gameDir.c_str(), options.present, options.cheat, options.difficulty,
                                 options.upgrades};
     if (startHeadless(headless) != 0) return 2;
-    // The scripted player plays as a person would: nobody else commands team 0's units.
-    if (options.bot) gSettings.playerAi = 0;
+    // The scripted player, and the final level's player, play as a person would: nobody else
+    // commands team 0's units.
+    if (options.bot || !options.final.empty()) gSettings.playerAi = 0;
     srand(options.seed);
     snprintf(gChosenLevelFile, sizeof gChosenLevelFile, "%s", options.level.c_str());
 
@@ -222,6 +227,22 @@ int main(int argc, char **argv) {
         fprintf(stderr, "%s could not be loaded\n", options.level.c_str());
         closeHeadless();
         return 2;
+    }
+    if (!options.final.empty()) {
+        // The final level plays without the cheat, whatever the settings say.
+        gSettings.cheat = 0;
+        int driving = options.final == "bot" ? DRIVE_BOT : DRIVE_STAND;
+        RehearsalResult r = rehearseFinalLevel(options.minutes, driving);
+        char line[256];
+        snprintf(line, sizeof line,
+                 "final level=%s seed=%u driving=%s seconds=%.1f died=%d waves=%d tanks_sent=%d tanks_destroyed=%d "
+                 "lowest_health=%d\n",
+                 options.level.c_str(), options.seed, options.final.c_str(), r.seconds, r.died ? 1 : 0, r.waves,
+                 r.tanksSent, r.tanksDestroyed, r.lowestHealth);
+        teardownLevel();
+        if (write(summaryOut, line, strlen(line)) < 0) perror("summary");
+        closeHeadless();
+        return 0;
     }
     if (options.bot) botBegin(options.verbose);
     const Uint32 limitMs = (Uint32)(options.minutes * 60000.0);
