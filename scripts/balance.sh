@@ -9,6 +9,8 @@
 #   JOBS         matches run at once (default 4)
 #   LEVELS       level files (default: the campaign, the tutorial and the final level)
 #   BOT=1        the scripted player instead of team 0's AI
+#   REPLAYS=N    replays of the level before counted into the points (default 1)
+#   UPGRADES=P,T,I,A,W  the same upgrades on every level instead
 #   KEEP=DIR     keep every summary line in DIR/<level>.txt
 set -uo pipefail
 
@@ -24,7 +26,8 @@ campaign=(Level_One Level_Two Level_Three Level_Four Level_Five Level_Six Level_
 read -r -a levels <<< "${LEVELS:-$(printf '%s.map ' "${campaign[@]}") Tutorial.map Complete.map}"
 
 # A player's upgrades at each point of the campaign: the first wins of the levels before plus
-# one replay of the level just before, spent in this order (class, level) as far as they reach.
+# one replay of the level just before (REPLAYS), spent in this order (class, level) as far as they
+# reach.
 # Classes: P the player's tank, T tanks, I infantry, A aircraft, W towers.
 win_points=(5 5 6 7 8 9 10 11 12)
 replay_points=(1 1 1 1 1 3 3 3 3)
@@ -37,7 +40,7 @@ declare -A cost=(
 points_before() {  # campaign index 0-8, or 9 for the final level
   local index=$1 points=0 i
   for ((i = 0; i < index; i++)); do points=$((points + win_points[i])); done
-  [ "$index" -gt 0 ] && points=$((points + replay_points[index - 1]))
+  [ "$index" -gt 0 ] && points=$((points + ${REPLAYS:-1} * replay_points[index - 1]))
   echo "$points"
 }
 
@@ -54,6 +57,7 @@ upgrades_for_points() {
 
 upgrades_for_level() {
   local level=$1 i
+  if [ -n "${UPGRADES:-}" ]; then echo "$UPGRADES"; return; fi
   for i in "${!campaign[@]}"; do
     if [ "$level" = "${campaign[$i]}.map" ]; then upgrades_for_points "$(points_before "$i")"; return; fi
   done
@@ -87,7 +91,8 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (
 if [ "$bot" = 1 ]; then
   printf "%-14s %-10s %5s %6s %7s %6s %9s %s\n" level upgrades won median lost median undecided "lost by death"
 else
-  printf "%-14s %-10s %8s %6s %8s %6s %9s %s\n" level upgrades "player" median "enemy" median undecided "(share of decided)"
+  printf "%-14s %-10s %8s %6s %8s %6s %9s %-11s %s\n" level upgrades "player" median "enemy" median undecided \
+    "share" "buildings lost per match, player/enemy"
 fi
 for level in "${levels[@]}"; do
   cat "$work/$level".*.txt > "$work/all.txt" 2> /dev/null || true
@@ -109,8 +114,10 @@ for level in "${levels[@]}"; do
     enemy_median=$(grep ' taken_by=enemy ' "$work/all.txt" | sed -n 's/.* taken_by=enemy at=\([0-9.]*\).*/\1/p' | median)
     decided=$((player + enemy))
     share="-"
-    [ "$decided" -gt 0 ] && share="$((100 * player / decided))% / $((100 * enemy / decided))%"
-    printf "%-14s %-10s %8s %6s %8s %6s %9s %s\n" "${level%.map}" "$upgrades" "$player" "$player_median" "$enemy" \
-      "$enemy_median" "$((seeds - decided))" "$share"
+    [ "$decided" -gt 0 ] && share="$((100 * player / decided))/$((100 * enemy / decided))%"
+    lost=$(sed -n 's/.* buildings_lost=\([0-9]*\)\/\([0-9]*\) .*/\1 \2/p' "$work/all.txt" |
+      awk '{ p += $1; e += $2 } END { if (NR) printf "%.1f/%.1f", p / NR, e / NR; else print "-" }')
+    printf "%-14s %-10s %8s %6s %8s %6s %9s %-11s %s\n" "${level%.map}" "$upgrades" "$player" "$player_median" "$enemy" \
+      "$enemy_median" "$((seeds - decided))" "$share" "$lost"
   fi
 done
