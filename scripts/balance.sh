@@ -98,7 +98,6 @@ for level in "${levels[@]}"; do
   cat "$work/$level".*.txt > "$work/all.txt" 2> /dev/null || true
   [ -n "${KEEP:-}" ] && { mkdir -p "$KEEP"; cp "$work/all.txt" "$KEEP/$level.txt"; }
   upgrades=$(upgrades_for_level "$level")
-  field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }
   if [ "$bot" = 1 ]; then
     won=$(grep -c ' result=won ' "$work/all.txt" || true)
     lost=$(grep -c ' result=lost ' "$work/all.txt" || true)
@@ -120,4 +119,7 @@ for level in "${levels[@]}"; do
     printf "%-14s %-10s %8s %6s %8s %6s %9s %-11s %s\n" "${level%.map}" "$upgrades" "$player" "$player_median" "$enemy" \
       "$enemy_median" "$((seeds - decided))" "$share" "$lost"
   fi
+  # The runner exits non-zero when it sees an inconsistency; such a match is worth a look.
+  odd=$(grep -c '^exit=' "$work/all.txt" || true)
+  [ "$odd" -gt 0 ] && echo "  $odd matches of ${level%.map} ended with an inconsistency (KEEP=DIR keeps their lines)"
 done
