@@ -1,6 +1,7 @@
-// tollmarsh-match: plays one level with the team AI on both sides, headless, on the simulated
-// clock (16 ms a frame), for balancing levels, soak runs and benchmarks. Prints one summary line
-// per match and exits non-zero on any inconsistency it can see.
+// tollmarsh-match: plays one level headless on the simulated clock (16 ms a frame), with the team
+// AI on both sides, or with --bot the scripted player on team 0 pressing the buttons a person
+// would; for balancing levels, soak runs and benchmarks. Prints one summary line per match and
+// exits non-zero on any inconsistency it can see.
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +14,9 @@
 
 #include "game/campaign.h"
 #include "headless/headless.h"
+#include "match/bot.h"
+#include "match/final_rehearsal.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 #include "game/clock.h"
 #include "game/play.h"
@@ -35,12 +39,17 @@ struct Options {
     int difficulty = 0;
     int upgrades[UPGRADE_CLASS_COUNT] = {0, 0, 0, 0, 0};
     int verbose = 0;
+    int bot = 0;  // 1: the scripted player plays team 0 through the controls, team 0's AI off
+    int timeline = 0;  // s between the counts printed to standard error; 0 none
+    std::string final;  // "stand" or "bot": the final level's rules instead of a match
 };
 
 void usage() {
     fputs("usage: tollmarsh-match --level FILE [--game DIR] [--seed N] [--minutes M]\n"
           "                       [--shots-every SECONDS --shot-dir DIR] [--present]\n"
-          "                       [--cheat 0|1] [--difficulty 0|1] [--upgrades P,T,I,A,W] [--verbose]\n",
+          "                       [--cheat 0|1] [--difficulty 0|1] [--upgrades P,T,I,A,W] [--bot] [--timeline S]\n"
+          "                       [--final stand|bot]\n"
+          "                       [--verbose]\n",
           stderr);
 }
 
@@ -56,13 +65,16 @@ int parseOptions(int argc, char **argv, Options *options) {
         };
         const char *v = nullptr;
         if (arg == "--present") options->present = 1;
-        else if (arg == "--verbose") options->verbose = 1;
+        else if (arg == "--verbose") options->verbose++;
+        else if (arg == "--bot") options->bot = 1;
         else if (arg == "--level" && (v = value("--level"))) options->level = v;
         else if (arg == "--game" && (v = value("--game"))) options->gameDir = v;
         else if (arg == "--seed" && (v = value("--seed"))) options->seed = (unsigned)strtoul(v, nullptr, 10);
         else if (arg == "--minutes" && (v = value("--minutes"))) options->minutes = atof(v);
         else if (arg == "--shots-every" && (v = value("--shots-every"))) options->shotEverySeconds = atoi(v);
         else if (arg == "--shot-dir" && (v = value("--shot-dir"))) options->shotDir = v;
+        else if (arg == "--timeline" && (v = value("--timeline"))) options->timeline = atoi(v);
+        else if (arg == "--final" && (v = value("--final"))) options->final = v;
         else if (arg == "--cheat" && (v = value("--cheat"))) options->cheat = atoi(v);
         else if (arg == "--difficulty" && (v = value("--difficulty"))) options->difficulty = atoi(v);
         else if (arg == "--upgrades" && (v = value("--upgrades"))) {
@@ -203,6 +215,9 @@ int main(int argc, char **argv) {
     HeadlessOptions headless = {options.gameDir.c_str(), options.present, options.cheat, options.difficulty,
                                 options.upgrades};
     if (startHeadless(headless) != 0) return 2;
+    // The scripted player, and the final level's player, play as a person would: nobody else
+    // commands team 0's units.
+    if (options.bot || !options.final.empty()) gSettings.playerAi = 0;
     srand(options.seed);
     snprintf(gChosenLevelFile, sizeof gChosenLevelFile, "%s", options.level.c_str());
 
@@ -213,18 +228,46 @@ int main(int argc, char **argv) {
         closeHeadless();
         return 2;
     }
+    if (!options.final.empty()) {
+        // The final level plays without the cheat, whatever the settings say.
+        gSettings.cheat = 0;
+        int driving = options.final == "bot" ? DRIVE_BOT : DRIVE_STAND;
+        RehearsalResult r = rehearseFinalLevel(options.minutes, driving);
+        char line[256];
+        snprintf(line, sizeof line,
+                 "final level=%s seed=%u driving=%s seconds=%.1f died=%d waves=%d tanks_sent=%d tanks_destroyed=%d "
+                 "lowest_health=%d\n",
+                 options.level.c_str(), options.seed, options.final.c_str(), r.seconds, r.died ? 1 : 0, r.waves,
+                 r.tanksSent, r.tanksDestroyed, r.lowestHealth);
+        teardownLevel();
+        if (write(summaryOut, line, strlen(line)) < 0) perror("summary");
+        closeHeadless();
+        return 0;
+    }
+    if (options.bot) botBegin(options.verbose);
     const Uint32 limitMs = (Uint32)(options.minutes * 60000.0);
     Uint32 startGameTime = gGameTime;
     int frames = 0;
     int nextShot = options.shotEverySeconds;
+    double nextTimeline = 0;
     double seconds = 0;
     for (;;) {
+        if (options.bot) botFrame();
         runLevelFrame(&session);
         frames++;
         seconds = (gGameTime - startGameTime) / 1000.0;
         countMadeAndLost(&stats);
         checkUnits(&stats, frames);
         noteResult(&stats, seconds);
+        if (options.timeline > 0 && seconds >= nextTimeline) {
+            nextTimeline += options.timeline;
+            const Team &p = gTeams[TEAM_PLAYER], &e = gTeams[TEAM_ENEMY];
+            fprintf(stderr, "timeline %5.0fs citadels %d/%d tanks %d/%d infantry %d/%d buildings %d/%d credits %d/%d "
+                    "player_hp %d\n", seconds, p.citadels, e.citadels, p.tanks, e.tanks, p.infantry, e.infantry,
+                    p.powerStations + p.tankBuildings + p.infantryBuildings + p.aircraftBuildings,
+                    e.powerStations + e.tankBuildings + e.infantryBuildings + e.aircraftBuildings, p.credits, e.credits,
+                    gPlayer ? gPlayer->health : -1);
+        }
         if (options.shotEverySeconds > 0 && seconds >= nextShot) {
             saveShot(options, nextShot);
             nextShot += options.shotEverySeconds;
@@ -235,7 +278,10 @@ int main(int argc, char **argv) {
                 stats.sitesHeldBy = team;
                 stats.sitesAtSeconds = seconds;
             }
-        if (stats.sitesHeldBy >= 0 || gGameTime - startGameTime >= limitMs) break;
+        // The scripted player plays on to the level's own end: holding every site does not win a
+        // level with objects still to destroy.
+        bool over = options.bot ? stats.result != GAME_PLAYING : stats.sitesHeldBy >= 0;
+        if (over || gGameTime - startGameTime >= limitMs) break;
     }
     int citadels[2] = {gTeams[0].citadels, gTeams[1].citadels};
     teardownLevel();
@@ -253,7 +299,18 @@ int main(int argc, char **argv) {
              citadels[0], citadels[1], stats.buildingsMade[0], stats.buildingsMade[1], stats.buildingsLost[0],
              stats.buildingsLost[1], stats.unitsMade[0], stats.unitsMade[1], stats.unitsLost[0], stats.unitsLost[1],
              stats.inconsistencies);
-    if (write(summaryOut, line, strlen(line)) < 0) perror("summary");
+    std::string summary = line;
+    if (options.bot) {
+        const BotReport &report = botReport();
+        char botLine[256];
+        snprintf(botLine, sizeof botLine,
+                 " bot_captures=%d bot_buildings=%d bot_deployed=%d bot_repairs=%d enemy_citadels_down=%d\n",
+                 report.captures, report.buildings, report.deployed, report.repairs, report.enemyCitadelsDown);
+        summary.pop_back();
+        summary += botLine;
+        if (options.verbose) summary += "story: " + report.story + "\n";
+    }
+    if (write(summaryOut, summary.data(), summary.size()) < 0) perror("summary");
     closeHeadless();
     return stats.inconsistencies ? 1 : 0;
 }
