@@ -3,20 +3,38 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/console.h"
 #include "shell/assets.h"
 #include "shell/draw.h"
 #include "shell/startup.h"
 
+namespace {
+
+char gScratch[] = "/dev/shm/tollmarsh-fuzz-XXXXXX";
+
+int removeEntry(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
+
+// A run leaves nothing behind: the scratch directory lives in shared memory, which a machine
+// running the tests many times a day would otherwise slowly fill.
+void removeScratchDirectory() {
+    if (chdir("/") == 0) nftw(gScratch, removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+}  // namespace
+
 void enterScratchDirectory() {
-    char pattern[] = "/tmp/tollmarsh-fuzz-XXXXXX";
-    if (!mkdtemp(pattern) || chdir(pattern) != 0) abort();
+    // In memory where the system offers it: every input is written to a file the reader opens.
+    if (access("/dev/shm", W_OK) != 0) strcpy(gScratch, "/tmp/tollmarsh-fuzz-XXXXXX");  // shorter: fits
+    if (!mkdtemp(gScratch) || chdir(gScratch) != 0) abort();
+    atexit(removeScratchDirectory);
     mkdir("levels", 0755);
     if (!freopen("/dev/null", "w", stdout)) abort();
 }
@@ -35,6 +53,19 @@ void openDummyScreen() {
     gFontArial11 = TTF_OpenFont(font, 11);
     gFontArial12 = TTF_OpenFont(font, 12);
     if (!gFontNeuropol || !gFontArial11 || !gFontArial12) abort();
+    // The images the seeds name, so that most inputs set a level up instead of stopping at the
+    // loader's messages for a missing file (a mutated name still takes that path).
+    const struct {
+        const char *name;
+        int side;
+    } images[] = {{"g", 80}, {"none.png", 80}, {"a", 40}, {"b", 40}};
+    for (const auto &image : images) {
+        SDL_Surface *surface = SDL_CreateRGBSurface(SDL_SWSURFACE, image.side, image.side, 16, 0xF800, 0x07E0, 0x001F, 0);
+        if (!surface) abort();
+        SDL_FillRect(surface, nullptr, 0x39E7);
+        SDL_SaveBMP(surface, image.name);
+        SDL_FreeSurface(surface);
+    }
     for (auto &row : gTileImages)
         for (SDL_Surface *&image : row) image = SDL_CreateRGBSurface(SDL_SWSURFACE, 40, 40, 16, 0xF800, 0x07E0, 0x001F, 0);
     // Set-up creates the two commander tanks.
