@@ -315,7 +315,9 @@ TEST_F(MiniMap, HalfSizeDrawingMatchesTheHalvedPicture) {
 }
 
 TEST_F(MiniMap, LevelsTooSmallOrTooLargeGetNone) {
-    for (auto size : {std::pair<int, int>{1, 500}, {500, 1}, {0, 0}, {-40, 300}, {LEVEL_MAX_SIDE + 1, 400}}) {
+    // Too large: more than 4096 x 4096 px of level, whose picture would not fit the console.
+    for (auto size : {std::pair<int, int>{1, 500}, {500, 1}, {0, 0}, {-40, 300}, {LEVEL_MAX_SIDE + 1, 400},
+                      {4098, 4096}, {LEVEL_MAX_SIDE, LEVEL_MAX_SIDE}}) {
         SCOPED_TRACE(testing::Message() << size.first << " x " << size.second);
         gMiniMap = makeScreenSurface(10, 10);  // the previous level's, which a new build replaces
         std::string out = build(size.first, size.second);

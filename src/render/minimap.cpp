@@ -20,6 +20,10 @@ SDL_Surface *gMiniMap;
 namespace {
 
 const int MINIMAP_STEP = 2;          // source px per mini-map px
+// The largest mini-map made, in its own pixels: a level of up to 4096 x 4096 px gets one (the
+// campaign's largest is 2560 x 1920). A larger picture would claim more memory than the console
+// has for the whole game; such a level plays without a mini-map.
+const long MINIMAP_MAX_PIXELS = 2048L * 2048L;
 const int VIEW_W = 320;              // px of the view, in mini-map px
 const int VIEW_H = 240;
 const int SCROLL_PX = 2;             // mini-map px per pass while a direction is held
@@ -389,7 +393,8 @@ int stepBack(int value) {
 int buildMiniMap(Level *level) {
     freeMiniMap();
     if (!level || level->width / MINIMAP_STEP < 1 || level->height / MINIMAP_STEP < 1 ||
-        level->width > LEVEL_MAX_SIDE || level->height > LEVEL_MAX_SIDE) {
+        level->width > LEVEL_MAX_SIDE || level->height > LEVEL_MAX_SIDE ||
+        (long)(level->width / MINIMAP_STEP) * (level->height / MINIMAP_STEP) > MINIMAP_MAX_PIXELS) {
         printf("No mini-map for a level of %d x %d\n", level ? level->width : 0, level ? level->height : 0);
         return 0;
     }
