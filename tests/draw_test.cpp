@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -65,6 +66,40 @@ TEST(DrawLine, ThickLinesStepByTheBrush) {
     for (int x = 10; x <= 28; x += 3) corners.push_back({x, 10});
     EXPECT_EQ(drawn(10, 10, 30, 10, 3, 0), squares(corners, 3));
     EXPECT_EQ(drawn(10, 10, 31, 10, 3, 0), squares(corners, 3));
+}
+
+// Level and upright lines are drawn in one fill: the same pixels as a square at every point the
+// line's rules give, whatever the size, the stepping, the direction and the screen's edges.
+TEST(DrawLine, LevelAndUprightLinesPaintTheSquaresOfTheirPoints) {
+    struct Line {
+        int x0, y0, x1, y1;
+    };
+    const Line lines[] = {{10, 10, 30, 10}, {30, 10, 10, 10}, {-7, 50, 335, 50}, {340, 60, -20, 60},
+                          {0, 0, 319, 0},   {5, -9, 5, 250},  {5, 250, 5, -9},   {319, 3, 319, 239},
+                          {12, 40, 12, 41}, {-30, 5, 2, 5},   {0, 100, 1, 100}};
+    for (const Line &l : lines)
+        for (int size : {1, 2, 3, 5})
+            for (int mode : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << l.x0 << "," << l.y0 << " to " << l.x1 << "," << l.y1 << " size "
+                                                << size << " mode " << mode);
+                // The points by the rules: the major coordinate advances by the step from the start,
+                // the end is left out, and only a major coordinate inside the screen is painted.
+                int step = mode > 0 ? 1 : size;
+                bool level = l.y0 == l.y1;
+                int from = level ? l.x0 : l.y0, to = level ? l.x1 : l.y1, limit = level ? 320 : 240;
+                int dir = (to > from) - (to < from);
+                int count = (abs(to - from) + step - 1) / step;
+                Points corners;
+                for (int n = 0; n < count; n++) {
+                    int at = from + n * dir * step;
+                    if (at > 0 && at < limit) corners.push_back(level ? std::pair{at, l.y0} : std::pair{l.x0, at});
+                }
+                Points expected;
+                for (auto point : squares(corners, size))
+                    if (point.first >= 0 && point.first < 400 && point.second >= 0 && point.second < 300)
+                        expected.push_back(point);
+                EXPECT_EQ(drawn(l.x0, l.y0, l.x1, l.y1, size, mode), expected);
+            }
 }
 
 TEST(DrawLine, ShallowLineFromTheOrigin) {

@@ -2,6 +2,7 @@
 #include "shell/draw.h"
 
 #include <cmath>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -166,6 +167,26 @@ int drawLine(int x0, int y0, int x1, int y1, int size, int mode, const SDL_Color
     int major = xMajor ? adx : ady;
     int minor = xMajor ? ady : adx;
     int points = (major + step - 1) / step;
+    if (minor == 0 && size >= 1) {
+        // A level or upright line: its squares, no further apart than their size, join into one
+        // run along the major axis; one fill paints the same pixels as a fill per square (the
+        // outlines of every panel and box are made of such lines).
+        int limit = xMajor ? SCREEN_WIDTH : SCREEN_HEIGHT;
+        int start = xMajor ? x0 : y0;
+        int stride = xMajor ? sx : sy;
+        int lo = INT_MAX, hi = INT_MIN;
+        for (int n = 0; n < points; n++) {
+            int at = start + n * stride;
+            if (at <= 0 || at >= limit) continue;
+            lo = at < lo ? at : lo;
+            hi = at > hi ? at : hi;
+        }
+        if (lo > hi) return 0;
+        SDL_Rect run = xMajor ? SDL_Rect{(Sint16)lo, (Sint16)y0, (Uint16)(hi - lo + size), (Uint16)size}
+                              : SDL_Rect{(Sint16)x0, (Sint16)lo, (Uint16)size, (Uint16)(hi - lo + size)};
+        SDL_FillRect(target, &run, pixel);
+        return 0;
+    }
     int err = 0;
     int x = x0, y = y0;
     for (int n = 0; n < points; n++) {
