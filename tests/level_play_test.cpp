@@ -43,6 +43,14 @@ Tile *tileAtPoint(int kind, int x, int y) {
     return nullptr;
 }
 
+// The first tile of a kind that passes a test: the level's layout may change under the tests.
+template <typename Test>
+Tile *firstTile(int kind, Test test) {
+    for (Tile *tile = gTiles; tile; tile = tile->next)
+        if (tile->kind == kind && test(tile)) return tile;
+    return nullptr;
+}
+
 // A player's hand on the stick: holds one direction at a time and lets go of the last.
 struct Stick {
     int held = -1;
@@ -289,9 +297,8 @@ TEST(LevelPlay, TheBaseActionOfLThroughTheControls) {
         frames(2);
     };
     frames(10);
-    Tile *freeSite = tileAtPoint(TILE_HOME_BASE, 480, 520);
+    Tile *freeSite = firstTile(TILE_HOME_BASE, [](const Tile *tile) { return tile->baseOwner == TEAM_NONE; });
     ASSERT_NE(freeSite, nullptr);
-    ASSERT_EQ(freeSite->baseOwner, TEAM_NONE);
     int credits = gTeams[0].credits;
     placeTank(gPlayer, freeSite->x + 10, freeSite->y + 10);
     frames(2);
@@ -301,10 +308,11 @@ TEST(LevelPlay, TheBaseActionOfLThroughTheControls) {
     EXPECT_EQ(gTeams[0].citadels, 2);
     EXPECT_LE(gTeams[0].credits, credits - 800 + 10);  // a Citadel's income may come in meanwhile
 
-    // A grey base of the player's first Citadel.
-    Tile *base = tileAtPoint(TILE_BUILDING_BASE, 120, 80);
+    // A grey base of one of the player's Citadels.
+    Tile *base = firstTile(TILE_BUILDING_BASE, [](const Tile *tile) {
+        return tile->linkedCitadelTeam == TEAM_PLAYER && tile->baseOwner == TEAM_NONE;
+    });
     ASSERT_NE(base, nullptr);
-    ASSERT_EQ(base->linkedCitadelTeam, TEAM_PLAYER);
     placeTank(gPlayer, base->x + 10, base->y + 10);
     frames(2);
     ASSERT_EQ(gPlayer->tileUnder, base);
