@@ -15,11 +15,12 @@
 #include "game/campaign.h"
 #include "headless/headless.h"
 #include "match/bot.h"
-#include "match/final_rehearsal.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "game/clock.h"
+#include "game/final_level.h"
 #include "game/play.h"
+#include "units/player_control.h"
 #include "units/team.h"
 #include "units/unit.h"
 #include "world/building.h"
@@ -41,7 +42,7 @@ struct Options {
     int verbose = 0;
     int bot = 0;  // 1: the scripted player plays team 0 through the controls, team 0's AI off
     int timeline = 0;  // s between the counts printed to standard error; 0 none
-    std::string final;  // "stand" or "bot": the final level's rules instead of a match
+    std::string final;  // "stand" or "bot": the game's own final level instead of a match
 };
 
 void usage() {
@@ -99,11 +100,86 @@ int parseOptions(int argc, char **argv, Options *options) {
         char here[4096];
         if (getcwd(here, sizeof here)) options->shotDir = std::string(here) + "/" + options->shotDir;
     }
+    if (!options->final.empty() && options->final != "stand" && options->final != "bot") {
+        fputs("--final takes stand or bot\n", stderr);
+        return 1;
+    }
+    // The final level always plays its own file.
+    if (!options->final.empty()) options->level = "Complete.map";
     if (options->level.empty() || options->minutes <= 0) {
         usage();
         return 1;
     }
     return 0;
+}
+
+// The final level as the game plays it, watched through its frame steps: the scripted player
+// (or nobody) at the controls, and a time limit that quits like L and R.
+struct FinalWatch {
+    bool bot = false;
+    bool begun = false;
+    Uint32 limitMs = 0;
+    Uint32 start = 0;
+    int waves = 0;
+    int tanksSent = 0;
+    int tanksDestroyed = 0;
+    int enemyTanksLeft = 0;  // after the last purge
+    int lowestHealth = 0;
+};
+FinalWatch gFinalWatch;
+
+int enemyTanks() {
+    int n = 0;
+    for (const Unit *unit = gUnits; unit; unit = unit->next) n += unit->team == TEAM_ENEMY && unit->type == UNIT_TANK;
+    return n;
+}
+
+int watchFinalInput() {
+    FinalWatch &watch = gFinalWatch;
+    if (!watch.begun) {
+        watch.begun = true;
+        watch.start = gGameTime;
+        watch.lowestHealth = gPlayer ? gPlayer->health : 0;
+        if (watch.bot) botBegin(0);
+    }
+    if (watch.bot) botFrame();
+    int quit = handleGameInput();
+    if (gPlayer && gPlayer->health < watch.lowestHealth) watch.lowestHealth = gPlayer->health;
+    if (quit == QUIT_NONE && gGameTime - watch.start >= watch.limitMs) quit = QUIT_L_AND_R;
+    return quit;
+}
+
+// Waves arrive between the input and the purge; tanks leave only in the purge.
+void watchFinalPurge() {
+    FinalWatch &watch = gFinalWatch;
+    int before = enemyTanks();
+    if (before > watch.enemyTanksLeft) {
+        watch.waves++;
+        watch.tanksSent += before - watch.enemyTanksLeft;
+    }
+    purgeWorld();
+    watch.enemyTanksLeft = enemyTanks();
+    watch.tanksDestroyed += before - watch.enemyTanksLeft;
+}
+
+// Plays the final level to the tank's death or the time limit; its summary line.
+std::string playWatchedFinalLevel(const Options &options) {
+    gFinalWatch = FinalWatch();
+    gFinalWatch.bot = options.final == "bot";
+    gFinalWatch.limitMs = (Uint32)(options.minutes * 60000.0);
+    gFrameSteps.handleGameInput = watchFinalInput;
+    gFrameSteps.purgeWorld = watchFinalPurge;
+    int quit = playFinalLevel();
+    resetFrameSteps();
+    const FinalWatch &watch = gFinalWatch;
+    if (!watch.begun) return "";
+    char line[256];
+    snprintf(line, sizeof line,
+             "final level=%s seed=%u driving=%s seconds=%.1f died=%d waves=%d tanks_sent=%d tanks_destroyed=%d "
+             "lowest_health=%d\n",
+             options.level.c_str(), options.seed, options.final.c_str(), (gGameTime - watch.start) / 1000.0,
+             quit == QUIT_L_AND_R ? 0 : 1, watch.waves, watch.tanksSent, watch.tanksDestroyed, watch.lowestHealth);
+    return line;
 }
 
 // A building as the match saw it last frame: a freed record's address may be taken by the next
@@ -221,28 +297,21 @@ int main(int argc, char **argv) {
     srand(options.seed);
     snprintf(gChosenLevelFile, sizeof gChosenLevelFile, "%s", options.level.c_str());
 
+    if (!options.final.empty()) {
+        std::string line = playWatchedFinalLevel(options);
+        int failed = line.empty();
+        if (failed) fprintf(stderr, "%s could not be loaded\n", options.level.c_str());
+        else if (write(summaryOut, line.data(), line.size()) < 0) perror("summary");
+        closeHeadless();
+        return failed ? 2 : 0;
+    }
+
     MatchStats stats;
     LevelSession session;
     if (beginLevelSession(&session) != 0) {
         fprintf(stderr, "%s could not be loaded\n", options.level.c_str());
         closeHeadless();
         return 2;
-    }
-    if (!options.final.empty()) {
-        // The final level plays without the cheat, whatever the settings say.
-        gSettings.cheat = 0;
-        int driving = options.final == "bot" ? DRIVE_BOT : DRIVE_STAND;
-        RehearsalResult r = rehearseFinalLevel(options.minutes, driving);
-        char line[256];
-        snprintf(line, sizeof line,
-                 "final level=%s seed=%u driving=%s seconds=%.1f died=%d waves=%d tanks_sent=%d tanks_destroyed=%d "
-                 "lowest_health=%d\n",
-                 options.level.c_str(), options.seed, options.final.c_str(), r.seconds, r.died ? 1 : 0, r.waves,
-                 r.tanksSent, r.tanksDestroyed, r.lowestHealth);
-        teardownLevel();
-        if (write(summaryOut, line, strlen(line)) < 0) perror("summary");
-        closeHeadless();
-        return 0;
     }
     if (options.bot) botBegin(options.verbose);
     const Uint32 limitMs = (Uint32)(options.minutes * 60000.0);
