@@ -54,11 +54,12 @@ void openDummyScreen() {
     gFontArial12 = TTF_OpenFont(font, 12);
     if (!gFontNeuropol || !gFontArial11 || !gFontArial12) abort();
     // The images the seeds name, so that most inputs set a level up instead of stopping at the
-    // loader's messages for a missing file (a mutated name still takes that path).
+    // loader's messages for a missing file (a mutated name still takes that path). Small: their
+    // conversion to the screen's format is the slow generic one, and any size serves the reader.
     const struct {
         const char *name;
         int side;
-    } images[] = {{"g", 80}, {"none.png", 80}, {"a", 40}, {"b", 40}};
+    } images[] = {{"g", 16}, {"none.png", 16}, {"a", 8}, {"b", 8}};
     for (const auto &image : images) {
         SDL_Surface *surface = SDL_CreateRGBSurface(SDL_SWSURFACE, image.side, image.side, 16, 0xF800, 0x07E0, 0x001F, 0);
         if (!surface) abort();
