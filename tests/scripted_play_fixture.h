@@ -226,10 +226,14 @@ struct GameFolder {
 
     explicit GameFolder(const char *level) {
         const std::string game = TOLLMARSH_GAME_DIR;
-        for (const char *sub : {"levels", "textures", "fonts", "sounds"}) {
+        for (const char *sub : {"levels", "textures", "fonts", "sounds"})
             if (!std::filesystem::exists(game + "/" + sub)) return;
-            std::filesystem::create_directory_symlink(game + "/" + sub, sub);
-        }
+        for (const char *sub : {"textures", "fonts", "sounds"}) std::filesystem::create_directory_symlink(game + "/" + sub, sub);
+        // A folder of its own, its files linked one by one: a test may add a level of its own
+        // without writing into the built game.
+        std::filesystem::create_directory("levels");
+        for (const auto &entry : std::filesystem::directory_iterator(game + "/levels"))
+            std::filesystem::create_symlink(entry.path(), std::filesystem::path("levels") / entry.path().filename());
         if (!std::filesystem::exists(std::string("levels/") + level)) return;
         std::filesystem::create_directories("save");
         openScreenAndAudio();
