@@ -88,12 +88,5 @@ void answerMissingImages() {
     while (SDL_PollEvent(&event)) {
     }
     // The ground and at most ten custom graphics can be missing, two messages each.
-    for (int i = 0; i < 2 * 11; i++) {
-        SDL_Event press = SDL_Event();
-        press.type = SDL_JOYBUTTONDOWN;
-        press.jbutton.type = SDL_JOYBUTTONDOWN;
-        press.jbutton.button = BUTTON_B;
-        press.jbutton.state = SDL_PRESSED;
-        SDL_PushEvent(&press);
-    }
+    for (int i = 0; i < 2 * 11; i++) consoleQueueButton(BUTTON_B, 1);
 }

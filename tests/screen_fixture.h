@@ -61,17 +61,9 @@ inline void flushEvents() {
     consoleResetKeys();
 }
 
-inline void pushButton(Uint8 type, int button) {
-    SDL_Event event = SDL_Event();
-    event.type = type;
-    event.jbutton.type = type;
-    event.jbutton.which = 0;
-    event.jbutton.button = (Uint8)button;
-    event.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&event);
-}
-inline void pushPress(int button) { pushButton(SDL_JOYBUTTONDOWN, button); }
-inline void pushRelease(int button) { pushButton(SDL_JOYBUTTONUP, button); }
+inline void pushButton(Uint8 type, int button) { consoleQueueButton(button, type == SDL_JOYBUTTONDOWN); }
+inline void pushPress(int button) { consoleQueueButton(button, 1); }
+inline void pushRelease(int button) { consoleQueueButton(button, 0); }
 inline void pushPresses(const std::vector<int> &buttons) {
     for (int button : buttons) pushPress(button);
 }

@@ -212,6 +212,16 @@ int consoleButtonHeld(int button) {
     return 0;
 }
 
+void consoleQueueButton(int button, int pressed) {
+    SDL_Event event = SDL_Event();
+    event.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event.jbutton.type = event.type;
+    event.jbutton.which = 0;
+    event.jbutton.button = (Uint8)button;
+    event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
 void consoleResetKeys() {
     gArrowsHeld = 0;
     gArrowStick = -1;

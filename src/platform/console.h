@@ -59,6 +59,10 @@ void consoleHandOff();
 // own direction; the diagonal made by two held arrows is worked out by the event layer.
 int consoleButtonForKey(SDLKey key);
 
+// Puts a joystick-0 press (pressed 1) or release (0) of a button in the event queue, as the
+// console's own driver would deliver it: how tests and our tools play the game through its controls.
+void consoleQueueButton(int button, int pressed);
+
 // Forgets the keyboard's stick state and the buttons held by queued presses (for tests that feed
 // events by hand).
 void consoleResetKeys();

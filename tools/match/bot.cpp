@@ -286,21 +286,12 @@ struct Reach {
 struct Presses {
     int held[BUTTON_COUNT] = {};
 
-    static void push(Uint8 type, int button) {
-        SDL_Event event = SDL_Event();
-        event.type = type;
-        event.jbutton.type = type;
-        event.jbutton.which = 0;
-        event.jbutton.button = (Uint8)button;
-        event.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&event);
-    }
     void press(int button) {
-        push(SDL_JOYBUTTONDOWN, button);
+        consoleQueueButton(button, 1);
         held[button] = 1;
     }
     void release(int button) {
-        push(SDL_JOYBUTTONUP, button);
+        consoleQueueButton(button, 0);
         held[button] = 0;
     }
     void tap(int button) {
