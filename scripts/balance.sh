@@ -8,7 +8,7 @@
 #   DIFFICULTY   the "Difficulty:" setting (default 0)
 #   JOBS         matches run at once (default 4)
 #   LEVELS       level files (default: the campaign, the tutorial and the final level)
-#   BOT=1        the scripted player instead of team 0's AI
+#   BOT=1        the scripted player (the expert) instead of team 0's AI; BOT=novice the newcomer
 #   REPLAYS=N    replays of the level before counted into the points (default 1)
 #   UPGRADES=P,T,I,A,W  the same upgrades on every level instead
 #   KEEP=DIR     keep every summary line in DIR/<level>.txt
@@ -72,7 +72,12 @@ trap 'rm -rf "$work"' EXIT
 cp -r "$root/game" "$work/game"
 
 extra=()
-[ "$bot" = 1 ] && extra+=(--bot)
+case "$bot" in
+  0) ;;
+  1|expert) extra+=(--bot expert); bot=1 ;;
+  novice) extra+=(--bot novice); bot=1 ;;
+  *) echo "balance: BOT takes 1 (the expert), expert or novice"; exit 1 ;;
+esac
 play_one() {  # level seed upgrades
   local out="$work/$1.$2.txt"
   "$runner" --game "$work/game" --level "$1" --seed "$2" --minutes "$minutes" --cheat 0 \
@@ -89,7 +94,8 @@ done | xargs -P "$jobs" -L 1 bash -c 'extra=($EXTRA); play_one "$@"' play_one
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) printf "%.1f", v[(NR + 1) / 2] / 60; else printf "%.1f", (v[NR / 2] + v[NR / 2 + 1]) / 120 }'; }
 
 if [ "$bot" = 1 ]; then
-  printf "%-14s %-10s %5s %6s %7s %6s %9s %s\n" level upgrades won median lost median undecided "lost by death"
+  printf "%-14s %-10s %5s %6s %7s %6s %9s %13s %s\n" level upgrades won median lost median undecided "lost by death" \
+    "first enemy at home, s: earliest/median"
 else
   printf "%-14s %-10s %8s %6s %8s %6s %9s %-11s %s\n" level upgrades "player" median "enemy" median undecided \
     "share" "buildings lost per match, player/enemy"
@@ -104,8 +110,13 @@ for level in "${levels[@]}"; do
     deaths=$(grep -c ' reason=death ' "$work/all.txt" || true)
     won_median=$(grep ' result=won ' "$work/all.txt" | sed -n 's/.* reason=[a-z]* at=\([0-9.]*\).*/\1/p' | median)
     lost_median=$(grep ' result=lost ' "$work/all.txt" | sed -n 's/.* reason=[a-z]* at=\([0-9.]*\).*/\1/p' | median)
-    printf "%-14s %-10s %5s %6s %7s %6s %9s %s\n" "${level%.map}" "$upgrades" "$won" "$won_median" "$lost" \
-      "$lost_median" "$((seeds - won - lost))" "$deaths"
+    # When an enemy unit first came within firing reach of a Citadel the player held at the start
+    # (a match where none ever did counts as the whole match).
+    at_home=$(sed -n 's/.* seconds=\([0-9.]*\) .* enemy_at_citadel=\([-0-9.]*\) .*/\1 \2/p' "$work/all.txt" |
+      awk '{ print ($2 < 0 ? $1 : $2) }' | sort -n |
+      awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else printf "%.0f/%.0f", v[1], v[int((NR + 1) / 2)] }')
+    printf "%-14s %-10s %5s %6s %7s %6s %9s %13s %s\n" "${level%.map}" "$upgrades" "$won" "$won_median" "$lost" \
+      "$lost_median" "$((seeds - won - lost))" "$deaths" "$at_home"
   else
     player=$(grep -c ' taken_by=player ' "$work/all.txt" || true)
     enemy=$(grep -c ' taken_by=enemy ' "$work/all.txt" || true)

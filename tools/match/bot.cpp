@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <queue>
 #include <vector>
 
@@ -67,6 +68,74 @@ const float FIGHT_ABOVE = 0.3f;         // of max health: below it the tank only
 const Uint32 REACTION_MS = 200;         // between seeing the fight change and answering it
 const float REPAIR_WHILE_NEAR = 0.8f;   // of max health, when an own Citadel is close anyway
 const int NEAR_CITADEL = 260;           // px between corners
+
+// Base kinds to put up, in turn. The expert: aircraft the enemy cannot shoot down, tanks, then
+// income. The novice walks the build menu as it opens: Power Station first, then the next one.
+const int EXPERT_BUILD_ORDER[] = {BUILDING_AIRCRAFT, BUILDING_TANK, BUILDING_POWER_STATION, BUILDING_AIRCRAFT,
+                                  BUILDING_INFANTRY, BUILDING_POWER_STATION, BUILDING_TANK, BUILDING_POWER_STATION};
+const int NOVICE_BUILD_ORDER[] = {BUILDING_POWER_STATION, BUILDING_TANK, BUILDING_INFANTRY, BUILDING_AIRCRAFT,
+                                  BUILDING_POWER_STATION};
+
+// What sets one player apart from another: how soon it answers what it sees, how it aims, and
+// which parts of the game it makes use of. Everything the two players differ in is here; the
+// values given are the expert's.
+struct BotProfile {
+    const char *name = "expert";
+    Uint32 taskReviewMs = TASK_REVIEW_MS;  // how often the task in hand is looked at again
+    Uint32 lookEveryMs = REACTION_MS;      // how often the fight around the tank is looked at
+    Uint32 answerAfterMs = 0;   // between seeing the fight change and acting on it (0: at once)
+    Uint32 answerSpreadMs = 0;  // a person is not a clock: up to this much longer, drawn each time
+    bool aimsExactly = true;    // fires only along a heading whose shot meets the target, taking the
+                                // structures and buildings in the way into account
+    int roughAimDegrees = 0;    // otherwise: fires when the target lies within this of a fire direction
+    bool objectiveFirst = false;  // shoots the structure it attacks before the enemy units close by
+    bool linesUp = true;        // drives sideways to line up with an enemy tank close by
+    bool changesWeapons = true;  // missiles at structures, plasma else (VOL+ and VOL-)
+    bool defends = true;        // goes back to an own Citadel with enemies on its ground
+    bool drivesToRepair = true;  // drives to an own Citadel to repair; otherwise repairs only where it is
+    float repairBelow = REPAIR_BELOW;  // of max health
+    int siteReserve = SITE_RESERVE;    // credits kept for the next Citadel when building or deploying
+    const int *buildOrder = EXPERT_BUILD_ORDER;  // building types to put up, in turn (the last repeats)
+    int buildOrderLength = sizeof EXPERT_BUILD_ORDER / sizeof EXPERT_BUILD_ORDER[0];
+    Uint32 firstDeployMs = 0;   // game time before the first unit is deployed
+    Uint32 deployEveryMs = 0;   // at least this long between two deploys (0: whenever credits allow)
+    bool deploysTowers = true;
+    bool postsGuards = true;    // deploys tanks beside its Citadels with their own order, to guard them
+    bool infantryInForce = true;  // sends infantry out a full stock at a time (or at an enemy Citadel)
+};
+
+const BotProfile EXPERT;
+
+// A person new to the game: answers a second or more after it sees something, shoots when a
+// target lies roughly along one of the eight fire directions and keeps shooting at what it came
+// for, sticks to plasma, fights where it stands, takes the nearest free site, builds once it has a
+// Citadel and the price, deploys a unit now and then after the first minute, never goes back to
+// defend, and repairs only when it happens to be beside its own Citadel.
+const BotProfile NOVICE = [] {
+    BotProfile p;
+    p.name = "novice";
+    p.taskReviewMs = 1000;
+    p.lookEveryMs = 250;
+    p.answerAfterMs = 1000;
+    p.answerSpreadMs = 500;
+    p.aimsExactly = false;
+    p.roughAimDegrees = 15;
+    p.objectiveFirst = true;
+    p.linesUp = false;
+    p.changesWeapons = false;
+    p.defends = false;
+    p.drivesToRepair = false;
+    p.repairBelow = 0.6f;
+    p.siteReserve = 0;
+    p.buildOrder = NOVICE_BUILD_ORDER;
+    p.buildOrderLength = sizeof NOVICE_BUILD_ORDER / sizeof NOVICE_BUILD_ORDER[0];
+    p.firstDeployMs = 60000;
+    p.deployEveryMs = 45000;
+    p.deploysTowers = false;
+    p.postsGuards = false;
+    p.infantryInForce = false;
+    return p;
+}();
 
 // Shots travel these distances before they reach the target's centre at the chosen positions;
 // longer first, since they keep the tank out of the defenders' reach.
@@ -359,6 +428,10 @@ struct Bot {
     Uint32 lastReaction = 0;
     int fightHeading = -1;
     Aim aim;
+    const BotProfile *profile = &EXPERT;
+    std::deque<std::pair<Uint32, Aim>> seen;  // aims seen, with the game times they will be acted on
+    Uint32 lastDeployAt = 0;
+    int deploys = 0;
 };
 Bot gBot;
 
@@ -640,12 +713,10 @@ bool isOwnFreeLinkedBase(const Tile *t) {
     return t->kind == TILE_BUILDING_BASE && t->baseOwner == TEAM_NONE && t->linkedCitadelTeam == TEAM_PLAYER;
 }
 
-// Base kinds to put up, in turn: aircraft the enemy cannot shoot down, tanks, then income.
-const int BUILD_ORDER[] = {BUILDING_AIRCRAFT, BUILDING_TANK, BUILDING_POWER_STATION, BUILDING_AIRCRAFT,
-                           BUILDING_INFANTRY, BUILDING_POWER_STATION, BUILDING_TANK, BUILDING_POWER_STATION};
-const int BUILD_ORDER_LENGTH = sizeof BUILD_ORDER / sizeof BUILD_ORDER[0];
-
-int nextBuildType() { return BUILD_ORDER[std::min(gBot.buildCount, BUILD_ORDER_LENGTH - 1)]; }
+int nextBuildType() {
+    const BotProfile &p = *gBot.profile;
+    return p.buildOrder[std::min(gBot.buildCount, p.buildOrderLength - 1)];
+}
 
 const Building *ownCitadelNear(Point at, int within, bool operationalOnly) {
     const Building *best = nullptr;
@@ -682,10 +753,11 @@ bool pointBesideCitadel(const Reach &reach, const Building *citadel, Point *out,
 }
 
 bool chooseRepair(const Reach &reach, Task *task) {
+    if (!gBot.profile->drivesToRepair) return false;
     if (own().citadels < 1 || (Uint32)own().credits < (Uint32)REPAIR_PRICE) return false;
     float health = (float)gPlayer->health / (float)std::max(1, gPlayer->maxHealth);
     const Building *near = ownCitadelNear(tankAt(), NEAR_CITADEL, true);
-    if (health >= REPAIR_BELOW && !(near && health < REPAIR_WHILE_NEAR)) return false;
+    if (health >= gBot.profile->repairBelow && !(near && health < REPAIR_WHILE_NEAR)) return false;
     int bestLength = INT_MAX;
     for (const Building *b = gBuildings; b; b = b->next) {
         if (b->type != BUILDING_CITADEL || b->team != TEAM_PLAYER || !b->operational || b->health <= 0) continue;
@@ -722,7 +794,7 @@ bool chooseCapture(const Reach &reach, Task *task) {
 bool chooseBuild(const Reach &reach, Task *task, int maxLength) {
     int type = nextBuildType();
     int price = gBuildingTemplates[type].price;
-    if ((Uint32)own().credits < (Uint32)(price + SITE_RESERVE)) return false;
+    if ((Uint32)own().credits < (Uint32)(price + gBot.profile->siteReserve)) return false;
     int bestLength = INT_MAX;
     for (const Tile *t = gTiles; t; t = t->next) {
         if (!isOwnFreeLinkedBase(t)) continue;
@@ -778,6 +850,7 @@ bool chooseAttack(const Reach &reach, Task *task) {
 
 // An own Citadel with enemies on its ground, close enough to go back for.
 bool chooseDefend(const Reach &reach, Task *task) {
+    if (!gBot.profile->defends) return false;
     int bestLength = INT_MAX;
     for (const Building *b = gBuildings; b; b = b->next) {
         if (b->type != BUILDING_CITADEL || b->team != TEAM_PLAYER || b->health <= 0) continue;
@@ -900,10 +973,32 @@ const SDL_Rect *attackTargetRect(SDL_Rect *storage) {
     return storage;
 }
 
+// The fire direction a person picks by eye: the one nearest the bearing from the tank's centre to
+// the target's, when the target lies within the profile's tolerance of it and the plasma could
+// reach it. Whatever stands in the way is not considered.
+int roughHeading(const SDL_Rect &target) {
+    Point from = centre(gPlayer->rect), to = centre(target);
+    double dx = to.x - from.x, dy = to.y - from.y;
+    double d = std::hypot(dx, dy);
+    if (d < 1.0 || d > gWeaponTypes[WEAPON_PLASMA].range + std::min(target.w, target.h) / 2) return NONE;
+    double bearing = std::atan2(dy, dx);
+    for (int h = 0; h < 8; h++) {
+        double off = std::fabs(std::remainder(bearing - std::atan2(HEADINGS[h].dy, HEADINGS[h].dx), 2 * M_PI));
+        if (off * 180.0 / M_PI <= gBot.profile->roughAimDegrees) return h;
+    }
+    return NONE;
+}
+
+int aimAt(const SDL_Rect &target, int kind) {
+    return gBot.profile->aimsExactly ? headingToHit(target, kind) : roughHeading(target);
+}
+
 Aim chooseAim() {
     Aim aim;
     Point here = tankAt();
-    // Enemy units close by first, nearest first; then the structure attacked; then anything.
+    // Enemy units close by first, nearest first; then the structure attacked; then anything. A
+    // newcomer keeps shooting at what it came for while that is in line.
+    const int priorityRange = gBot.profile->objectiveFirst ? -1 : PRIORITY_RANGE;
     std::vector<std::pair<int, const Unit *>> units;
     for (const Unit *u = gUnits; u; u = u->next) {
         if (u->team != TEAM_ENEMY || !alive(u) || u->layer > 2) continue;
@@ -912,8 +1007,8 @@ Aim chooseAim() {
     }
     std::sort(units.begin(), units.end());
     for (const auto &entry : units) {
-        if (entry.first > PRIORITY_RANGE) break;
-        int h = headingToHit(entry.second->rect, WEAPON_PLASMA);
+        if (entry.first > priorityRange) break;
+        int h = aimAt(entry.second->rect, WEAPON_PLASMA);
         if (h != NONE) {
             aim.heading = h;
             return aim;
@@ -921,7 +1016,7 @@ Aim chooseAim() {
     }
     SDL_Rect storage;
     if (const SDL_Rect *target = attackTargetRect(&storage)) {
-        int h = headingToHit(*target, gPlayer->weapon.current == WEAPON_MISSILE ? WEAPON_MISSILE : WEAPON_PLASMA);
+        int h = aimAt(*target, gPlayer->weapon.current == WEAPON_MISSILE ? WEAPON_MISSILE : WEAPON_PLASMA);
         if (h != NONE) {
             aim.heading = h;
             aim.structure = true;
@@ -929,7 +1024,7 @@ Aim chooseAim() {
         }
     }
     for (const auto &entry : units) {
-        int h = headingToHit(entry.second->rect, WEAPON_PLASMA);
+        int h = aimAt(entry.second->rect, WEAPON_PLASMA);
         if (h != NONE) {
             aim.heading = h;
             return aim;
@@ -939,7 +1034,7 @@ Aim chooseAim() {
     for (const Building *b = gBuildings; b; b = b->next) {
         if (b->team != TEAM_ENEMY || !b->operational || b->health <= 0) continue;
         if (b->baseTile && b->baseTile->linkedCitadelTeam == TEAM_ENEMY) continue;  // one point a hit: not worth it
-        int h = headingToHit(b->rect, WEAPON_PLASMA);
+        int h = aimAt(b->rect, WEAPON_PLASMA);
         if (h != NONE) {
             aim.heading = h;
             return aim;
@@ -948,7 +1043,7 @@ Aim chooseAim() {
     for (const TileNode *node = gDestructibleTiles; node; node = node->next) {
         const Tile *t = node->tile;
         if (!t || t->team != TEAM_ENEMY || t->health <= 0) continue;
-        int h = headingToHit(tileRect(t), WEAPON_PLASMA);
+        int h = aimAt(tileRect(t), WEAPON_PLASMA);
         if (h != NONE) {
             aim.heading = h;
             return aim;
@@ -1028,6 +1123,8 @@ void deploy(int row, bool withOrder) {
     // Closes the box should the purchase have been refused.
     gBot.presses.tap(BUTTON_X);
     gBot.lastActionAt = gGameTime;
+    gBot.lastDeployAt = gGameTime;
+    gBot.deploys++;
     gBot.report.deployed++;
 }
 
@@ -1058,11 +1155,14 @@ const Building *enemyCitadelInReach(Point at) {
 
 // A purchase through the deploy box worth making now; true when one was queued.
 bool tryDeploy() {
+    const BotProfile &profile = *gBot.profile;
+    if (gGameTime - gBot.startTime < profile.firstDeployMs) return false;
+    if (profile.deployEveryMs && gBot.deploys > 0 && gGameTime - gBot.lastDeployAt < profile.deployEveryMs) return false;
     Team &team = own();
     int credits = team.credits;
     bool freeSite = false;
     for (const Tile *t = gTiles; t; t = t->next) freeSite = freeSite || (t->kind == TILE_HOME_BASE && t->baseOwner != TEAM_PLAYER);
-    int reserve = freeSite ? SITE_RESERVE : 0;
+    int reserve = freeSite ? profile.siteReserve : 0;
     auto price = [](int type) {
         switch (type) {
         case UNIT_TANK: return gBuildingTemplates[BUILDING_TANK].params[0];
@@ -1079,7 +1179,7 @@ bool tryDeploy() {
     if (team.tankStock > 0 && credits >= price(UNIT_TANK) + reserve) {
         // By an own Citadel with too few guards the tank is given its own first order: it stays
         // and guards there. Elsewhere it follows the player's tank.
-        const Building *home = ownCitadelNear(here, GUARD_DEPLOY_REACH, false);
+        const Building *home = profile.postsGuards ? ownCitadelNear(here, GUARD_DEPLOY_REACH, false) : nullptr;
         if (home && ownGuardsNear(corner(home->rect)) < GUARDS_PER_CITADEL) {
             deploy(1, true);
             note("deploy a tank to guard the Citadel");
@@ -1096,13 +1196,13 @@ bool tryDeploy() {
             note("deploy infantry at the enemy's Citadel");
             return true;
         }
-        if (team.infantryStock >= MAX_UNIT_STOCK) {
+        if (team.infantryStock >= MAX_UNIT_STOCK || !profile.infantryInForce) {
             deploy(0, false);
             note("deploy infantry");
             return true;
         }
     }
-    const Building *citadel = ownCitadelNear(here, TOWER_REACH, true);
+    const Building *citadel = profile.deploysTowers ? ownCitadelNear(here, TOWER_REACH, true) : nullptr;
     if (citadel && (Uint32)team.towers < 2u * (Uint32)team.citadels && credits >= TOWER_PRICE + reserve &&
         ownTowersNear(corner(citadel->rect), 160) < 2 && enemyUnitsNear(here, 60) == 0) {
         deploy(3, false);
@@ -1114,6 +1214,7 @@ bool tryDeploy() {
 
 // The weapon for the shot: missiles at Citadels and objects while any are left, plasma else.
 bool tryWeaponChange(const Aim &aim) {
+    if (!gBot.profile->changesWeapons) return false;
     const WeaponState &ws = gPlayer->weapon;
     bool wantMissile = aim.structure && ws.ammo[WEAPON_MISSILE] != 0;
     if (wantMissile && ws.current != WEAPON_MISSILE) {
@@ -1182,6 +1283,18 @@ int unstuckHeading() {
     return gBot.unstickHeading;
 }
 
+// The repair of the base action, pressed only where the tank happens to be: beside an own Citadel.
+bool repairWhereItStands() {
+    if (own().credits < REPAIR_PRICE) return false;
+    if ((float)gPlayer->health >= gBot.profile->repairBelow * (float)gPlayer->maxHealth) return false;
+    const Building *citadel = ownCitadelNear(tankAt(), REPAIR_REACH + 3, true);
+    if (!citadel) return false;
+    pressBaseAction("repair");
+    gBot.report.repairs++;
+    note("repair beside the Citadel");
+    return true;
+}
+
 int enemyCitadels() {
     int n = 0;
     for (const Building *b = gBuildings; b; b = b->next) n += b->type == BUILDING_CITADEL && b->team == TEAM_ENEMY;
@@ -1190,10 +1303,12 @@ int enemyCitadels() {
 
 }  // namespace
 
-void botBegin(int verbose) {
+void botBegin(int verbose, BotKind kind) {
     gBot = Bot();
     gBot.verbose = verbose;
+    gBot.profile = kind == BOT_NOVICE ? &NOVICE : &EXPERT;
     gBot.startTime = gGameTime;
+    note("plays as the %s", gBot.profile->name);
     gBot.ground.build();
     gBot.graph.build();
     gBot.begun = true;
@@ -1215,7 +1330,8 @@ void botFrame() {
     if (Presses::pending()) return;
     gatherBlockers();
 
-    if (gGameTime - gBot.lastReview > TASK_REVIEW_MS || gBot.task.kind == TASK_NONE) {
+    const BotProfile &profile = *gBot.profile;
+    if (gGameTime - gBot.lastReview > profile.taskReviewMs || gBot.task.kind == TASK_NONE) {
         gBot.lastReview = gGameTime;
         chooseTask();
     }
@@ -1245,6 +1361,7 @@ void botFrame() {
             return;
         }
     }
+    if (!profile.drivesToRepair && actionAllowed() && repairWhereItStands()) return;
     if (actionAllowed() && tryDeploy()) return;
 
     // Where to drive.
@@ -1275,12 +1392,18 @@ void botFrame() {
     }
 
     // What it sees of the fight it answers a reaction time later, as a person does.
-    if (gGameTime - gBot.lastReaction >= REACTION_MS) {
+    if (gGameTime - gBot.lastReaction >= profile.lookEveryMs) {
         gBot.lastReaction = gGameTime;
         bool repairing = task.kind == TASK_REPAIR;
         float health = (float)gPlayer->health / (float)std::max(1, gPlayer->maxHealth);
-        gBot.fightHeading = !repairing && health > FIGHT_ABOVE ? fightingHeading() : NONE;
-        gBot.aim = chooseAim();
+        gBot.fightHeading = profile.linesUp && !repairing && health > FIGHT_ABOVE ? fightingHeading() : NONE;
+        // Stamped with the time it will be acted on.
+        Uint32 answer = profile.answerAfterMs + (profile.answerSpreadMs ? (Uint32)rand() % profile.answerSpreadMs : 0);
+        gBot.seen.push_back({gGameTime + answer, chooseAim()});
+    }
+    while (!gBot.seen.empty() && (Sint32)(gGameTime - gBot.seen.front().first) >= 0) {
+        gBot.aim = gBot.seen.front().second;
+        gBot.seen.pop_front();
     }
     int heading = unstuckHeading();
     if (heading == NONE) heading = gBot.fightHeading;

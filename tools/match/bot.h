@@ -14,8 +14,12 @@ struct BotReport {
     std::string story;         // the main steps with their game times, for the verbose log
 };
 
+// Who sits at the controls: the expert plans like a practised player and answers in a fifth of a
+// second; the novice plays as a person new to the game (see the profiles in bot.cpp).
+enum BotKind { BOT_EXPERT, BOT_NOVICE };
+
 // Forgets everything of the last level; call after the level has started.
-void botBegin(int verbose);
+void botBegin(int verbose, BotKind kind = BOT_EXPERT);
 
 // One decision before every frame: reads the world and queues the presses this frame needs.
 void botFrame();

@@ -41,6 +41,7 @@ struct Options {
     int upgrades[UPGRADE_CLASS_COUNT] = {0, 0, 0, 0, 0};
     int verbose = 0;
     int bot = 0;  // 1: the scripted player plays team 0 through the controls, team 0's AI off
+    BotKind botKind = BOT_EXPERT;
     int timeline = 0;  // s between the counts printed to standard error; 0 none
     std::string final;  // "stand" or "bot": the game's own final level instead of a match
 };
@@ -48,7 +49,8 @@ struct Options {
 void usage() {
     fputs("usage: tollmarsh-match --level FILE [--game DIR] [--seed N] [--minutes M]\n"
           "                       [--shots-every SECONDS --shot-dir DIR] [--present]\n"
-          "                       [--cheat 0|1] [--difficulty 0|1] [--upgrades P,T,I,A,W] [--bot] [--timeline S]\n"
+          "                       [--cheat 0|1] [--difficulty 0|1] [--upgrades P,T,I,A,W] [--bot [expert|novice]]\n"
+          "                       [--timeline S]\n"
           "                       [--final stand|bot]\n"
           "                       [--verbose]\n",
           stderr);
@@ -67,7 +69,18 @@ int parseOptions(int argc, char **argv, Options *options) {
         const char *v = nullptr;
         if (arg == "--present") options->present = 1;
         else if (arg == "--verbose") options->verbose++;
-        else if (arg == "--bot") options->bot = 1;
+        else if (arg == "--bot") {
+            options->bot = 1;
+            // An optional profile name follows: the expert unless told otherwise.
+            if (i + 1 < argc && strncmp(argv[i + 1], "--", 2) != 0) {
+                std::string kind = argv[++i];
+                if (kind == "novice") options->botKind = BOT_NOVICE;
+                else if (kind != "expert") {
+                    fputs("--bot takes expert (the default) or novice\n", stderr);
+                    return 1;
+                }
+            }
+        }
         else if (arg == "--level" && (v = value("--level"))) options->level = v;
         else if (arg == "--game" && (v = value("--game"))) options->gameDir = v;
         else if (arg == "--seed" && (v = value("--seed"))) options->seed = (unsigned)strtoul(v, nullptr, 10);
@@ -204,6 +217,9 @@ struct MatchStats {
     double resultAtSeconds = 0;
     int sitesHeldBy = -1;  // the team that took every Citadel site, when one did
     double sitesAtSeconds = 0;
+    std::vector<SeenBuilding> homeCitadels;  // team 0's Citadels at the start of the level
+    bool homeCitadelsSeen = false;
+    double enemyAtCitadelSeconds = -1;  // first time an enemy unit came within reach of one of them
     int inconsistencies = 0;
 };
 
@@ -256,6 +272,35 @@ void checkUnits(MatchStats *stats, int frame) {
                 printf("inconsistency: frame %d: %s at %d,%d (%dx%d) outside the %dx%d level\n", frame, unit->name,
                        unit->rect.x, unit->rect.y, unit->rect.w, unit->rect.h, gLevel.width, gLevel.height);
             stats->inconsistencies++;
+        }
+    }
+}
+
+// An enemy unit within the reach at which units open fire on a building (120 px between corners)
+// of a Citadel team 0 held at the start: how soon the player's home comes under attack.
+void noteEnemyAtCitadel(MatchStats *stats, double seconds) {
+    if (!stats->homeCitadelsSeen) {
+        stats->homeCitadelsSeen = true;
+        for (const Building *b = gBuildings; b; b = b->next)
+            if (b->type == BUILDING_CITADEL && b->team == TEAM_PLAYER)
+                stats->homeCitadels.push_back({b, b->createdAt, b->type, b->team});
+    }
+    if (stats->enemyAtCitadelSeconds >= 0) return;
+    const int REACH_SQ = 14400;
+    for (const Building *b = gBuildings; b; b = b->next) {
+        bool home = false;
+        for (const SeenBuilding &h : stats->homeCitadels)
+            home = home || (h.record == b && h.createdAt == b->createdAt && h.type == b->type && h.team == b->team);
+        if (!home || b->health <= 0) continue;
+        for (const Unit *u = gUnits; u; u = u->next) {
+            if (u->team != TEAM_ENEMY || u->health <= 0) continue;
+            long dx = u->rect.x - b->rect.x, dy = u->rect.y - b->rect.y;
+            if (dx * dx + dy * dy <= REACH_SQ) {
+                stats->enemyAtCitadelSeconds = seconds;
+                fprintf(stderr, "%.1fs: enemy %s %d at %d,%d within reach of the Citadel at %d,%d\n", seconds, u->name,
+                        u->id, u->rect.x, u->rect.y, b->rect.x, b->rect.y);
+                return;
+            }
         }
     }
 }
@@ -313,7 +358,7 @@ int main(int argc, char **argv) {
         closeHeadless();
         return 2;
     }
-    if (options.bot) botBegin(options.verbose);
+    if (options.bot) botBegin(options.verbose, options.botKind);
     const Uint32 limitMs = (Uint32)(options.minutes * 60000.0);
     Uint32 startGameTime = gGameTime;
     int frames = 0;
@@ -328,6 +373,7 @@ int main(int argc, char **argv) {
         countMadeAndLost(&stats);
         checkUnits(&stats, frames);
         noteResult(&stats, seconds);
+        noteEnemyAtCitadel(&stats, seconds);
         if (options.timeline > 0 && seconds >= nextTimeline) {
             nextTimeline += options.timeline;
             const Team &p = gTeams[TEAM_PLAYER], &e = gTeams[TEAM_ENEMY];
@@ -360,14 +406,14 @@ int main(int argc, char **argv) {
     snprintf(line, sizeof line,
              "level=%s seed=%u seconds=%.1f frames=%d result=%s reason=%s at=%.1f sites=%d taken_by=%s at=%.1f "
              "citadels=%d/%d buildings_made=%d/%d buildings_lost=%d/%d units_made=%d/%d units_lost=%d/%d "
-             "inconsistencies=%d\n",
+             "enemy_at_citadel=%.1f inconsistencies=%d\n",
              options.level.c_str(), options.seed, seconds, frames,
              stats.result == GAME_WON ? "won" : stats.result == GAME_LOST ? "lost" : "none", stats.reason,
              stats.resultAtSeconds, gLevel.citadelSiteCount,
              stats.sitesHeldBy == 0 ? "player" : stats.sitesHeldBy == 1 ? "enemy" : "nobody", stats.sitesAtSeconds,
              citadels[0], citadels[1], stats.buildingsMade[0], stats.buildingsMade[1], stats.buildingsLost[0],
              stats.buildingsLost[1], stats.unitsMade[0], stats.unitsMade[1], stats.unitsLost[0], stats.unitsLost[1],
-             stats.inconsistencies);
+             stats.enemyAtCitadelSeconds, stats.inconsistencies);
     std::string summary = line;
     if (options.bot) {
         const BotReport &report = botReport();
