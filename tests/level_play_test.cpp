@@ -93,21 +93,21 @@ struct Route {
 
 }  // namespace
 
-// From the start, under the Citadel's base, onto the road and east along it, then down beside the
-// pond to a rock that B's plasma shoots away; L and R together end the level with 3.
+// From the start up onto the road and east along it, then down to a rock that B's plasma shoots
+// away; L and R together end the level with 3.
 TEST(LevelPlay, DrivingAlongTheRoadAndShootingARockAway) {
     GameFolder folder("Level_One.map");
     if (!folder.ready) GTEST_SKIP() << "the game folder has not been built";
     gSettings.cheat = 0;
     gFrameSteps.checkWinLose = ScriptedPlay::game.checkWinLose;
     choose("Level_One.map");
-    Route route{{{150, 250, 0, 0}, {300, 250, 0, 0}, {300, 210, 0, 0}, {500, 210, 0, 0}, {500, 325, 0, 0}}};
+    Route route{{{250, 170, 0, 0}, {460, 170, 0, 0}, {460, 325, 0, 0}}};
     Tile *rock = nullptr;
     int rockHealthSeen = 0, rockGoneAt = 0, firing = 0, quitting = 0, onRoad = 0;
     ScriptedPlay::script = [&]() {
         int frame = ScriptedPlay::frame;
         if (frame == 1) {
-            rock = tileAtPoint(TILE_ROCK, 560, 320);
+            rock = tileAtPoint(TILE_ROCK, 520, 320);
             if (rock) rockHealthSeen = rock->health;
         }
         if (gPlayer->tileUnder && gPlayer->tileUnder->kind == TILE_ROAD) onRoad++;
@@ -116,7 +116,7 @@ TEST(LevelPlay, DrivingAlongTheRoadAndShootingARockAway) {
                 pushPress(BUTTON_B);  // fire right, held
                 firing = frame;
             }
-        } else if (!rockGoneAt && !tileAtPoint(TILE_ROCK, 560, 320)) {
+        } else if (!rockGoneAt && !tileAtPoint(TILE_ROCK, 520, 320)) {
             rockGoneAt = frame;
             pushRelease(BUTTON_B);
         } else if (rockGoneAt && !quitting && frame > rockGoneAt + 30) {
