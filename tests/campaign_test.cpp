@@ -345,8 +345,10 @@ enum SaveObstacle {
     PROFILE_TEMP_TAKEN,      // a folder where the profile's temporary file would go
     CAMPAIGN_TEMP_TAKEN,     // a folder where the campaign's temporary file would go
     OLD_PROFILE_IS_FOLDER,
+    OLD_CAMPAIGN_IS_FOLDER,
     UNSAFE_NAME,
     READ_ONLY_FOLDER,
+    READ_ONLY_OLD_PROFILE,
     READ_ONLY_OLD_CAMPAIGN,
 };
 
@@ -364,9 +366,11 @@ TEST_F(Saves, SaveThatFailsPartWayKeepsTheOldFiles) {
         {"profile's temporary file blocked", PROFILE_TEMP_TAKEN, "Error could not save game."},
         {"campaign's temporary file blocked", CAMPAIGN_TEMP_TAKEN, "Error could not save campaign."},
         {"old profile is a folder", OLD_PROFILE_IS_FOLDER, "Error could not save game."},
+        {"old campaign file is a folder", OLD_CAMPAIGN_IS_FOLDER, "Error could not save campaign."},
         {"unsafe name in memory", UNSAFE_NAME, "Error could not save game."},
         {"folder that cannot be written", READ_ONLY_FOLDER, "Error could not save game."},
-        {"read-only old campaign file", READ_ONLY_OLD_CAMPAIGN, "Error could not save game."},
+        {"read-only old profile", READ_ONLY_OLD_PROFILE, "Error could not save game."},
+        {"read-only old campaign file", READ_ONLY_OLD_CAMPAIGN, "Error could not save campaign."},
     };
     for (const FailedSave &c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,11 +397,18 @@ TEST_F(Saves, SaveThatFailsPartWayKeepsTheOldFiles) {
             remove("save/ABC.sav");
             mkdir("save/ABC.sav", 0755);
             break;
+        case OLD_CAMPAIGN_IS_FOLDER:
+            remove(ABC_CAMPAIGN_FILE);
+            mkdir(ABC_CAMPAIGN_FILE, 0755);
+            break;
         case UNSAFE_NAME:
             snprintf(gProfile.name, sizeof gProfile.name, "../");
             break;
         case READ_ONLY_FOLDER:
             chmod("save", 0555);
+            break;
+        case READ_ONLY_OLD_PROFILE:
+            chmod("save/ABC.sav", 0444);
             break;
         case READ_ONLY_OLD_CAMPAIGN:
             chmod(ABC_CAMPAIGN_FILE, 0444);
@@ -407,4 +418,35 @@ TEST_F(Saves, SaveThatFailsPartWayKeepsTheOldFiles) {
         expectMessage(c.message, [] { saveGame(); });
         EXPECT_EQ(filesBefore, folderContents("."));
     }
+}
+
+// Root may write any file whatever its mode, so for root a read-only campaign file can still be
+// created: the save replaces it as it would any other (the table above runs as nobody).
+TEST_F(Saves, RootReplacesAReadOnlyCampaignFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may write a read-only file";
+    writeFile("save/ABC.sav", ABC_PROFILE);
+    writeFile(ABC_CAMPAIGN_FILE, ABC_CAMPAIGN);
+    chmod(ABC_CAMPAIGN_FILE, 0444);
+    snprintf(gProfile.name, sizeof gProfile.name, "ABC");
+    expectMessage("Game saved.", [] { saveGame(); });
+    EXPECT_EQ("ABC\n0\n0\n0\n0\n0\n0\n1\n0\n0\n0\n0\n0\n1\n", readFile("save/ABC.sav"));
+    EXPECT_EQ("0 0\n0\n0\n" + zeroSlots(9), readFile(ABC_CAMPAIGN_FILE));
+}
+
+// In a shared folder (sticky bit) another user's campaign file may be writable by everyone and
+// still not be renamed over by us: the save must see that before it replaces the profile.
+TEST_F(Saves, CampaignFileOnlyItsOwnerMayReplaceKeepsBothOldFiles) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give the two files different owners";
+    const uid_t NOBODY = 65534;
+    chmod("save", 01777);
+    writeFile("save/ABC.sav", ABC_PROFILE);
+    ASSERT_EQ(0, chown("save/ABC.sav", NOBODY, NOBODY));
+    writeFile(ABC_CAMPAIGN_FILE, ABC_CAMPAIGN);
+    chmod(ABC_CAMPAIGN_FILE, 0666);
+    snprintf(gProfile.name, sizeof gProfile.name, "ABC");
+    gProfile.points = 99;
+    Unprivileged asNobody;
+    const auto filesBefore = folderContents(".");
+    expectMessage("Error could not save campaign.", [] { saveGame(); });
+    EXPECT_EQ(filesBefore, folderContents("."));
 }

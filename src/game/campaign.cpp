@@ -16,6 +16,8 @@ namespace {
 const int MESSAGE_SIZE = 300;       // the longest message with a file name of 254 characters
 const int MAX_UPGRADE_LEVEL = 5;    // the upgrade tables hold levels 0 to 5
 const int ANSWER_YES = 1;
+const char *const GAME_NOT_SAVED = "Error could not save game.";
+const char *const CAMPAIGN_NOT_SAVED = "Error could not save campaign.";
 
 // The numbers of the profile file after the name, in file order.
 enum ProfileNumber {
@@ -56,6 +58,11 @@ int profileNameIsSafe(const char *name) {
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return 0;
     }
     return name[NAME_LENGTH] == '\0';
+}
+
+// "./save/<name>.sav": 1 when the name is safe and the path fitted.
+int formatProfilePath(char *path, const char *name) {
+    return profileNameIsSafe(name) && formatSavePath(path, "%s%s.sav", SAVE_FOLDER, name);
 }
 
 void packProfile(const PlayerProfile *profile, int *numbers) {
@@ -161,31 +168,31 @@ void saveGame() {
     SaveReplacement files[2];
     SaveReplacement &profileFile = files[0];
     SaveReplacement &campaignFile = files[1];
-    if (!profileNameIsSafe(gProfile.name) || !formatSavePath(profilePath, "%s%s.sav", SAVE_FOLDER, gProfile.name) ||
-        !beginReplacement(&profileFile, profilePath)) {
-        showModalMessage("Error could not save game.");
+    if (!formatProfilePath(profilePath, gProfile.name) || !beginReplacement(&profileFile, profilePath)) {
+        showModalMessage(GAME_NOT_SAVED);
         return;
     }
     writeProfile(profileFile.file, &gProfile);
     if (!finishWriting(&profileFile)) {
-        showModalMessage("Error could not save game.");
+        showModalMessage(GAME_NOT_SAVED);
         return;
     }
     if (!campaign || !formatSavePath(campaignPath, "%s%s%s.cap", SAVE_FOLDER, gProfile.name, campaign->name) ||
         !beginReplacement(&campaignFile, campaignPath)) {
         abandonReplacement(&profileFile);
-        showModalMessage("Error could not save campaign.");
+        showModalMessage(CAMPAIGN_NOT_SAVED);
         return;
     }
     writeCampaign(campaignFile.file, campaign);
     if (!finishWriting(&campaignFile)) {
         abandonReplacement(&profileFile);
-        showModalMessage("Error could not save campaign.");
+        showModalMessage(CAMPAIGN_NOT_SAVED);
         return;
     }
-    // Only now are the old files replaced, both or (when a target refuses) neither.
+    // Only now are the old files replaced, both or (when a target refuses) neither; the message
+    // names the file that refused.
     if (!commitReplacements(files, 2)) {
-        showModalMessage("Error could not save game.");
+        showModalMessage(campaignFile.refused ? CAMPAIGN_NOT_SAVED : GAME_NOT_SAVED);
         return;
     }
     sync();
