@@ -5,12 +5,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "game/campaign.h"
 #include "menus/dialogs.h"
 #include "save_fixture.h"
+#include "screen_script.h"
 #include "shell/settings.h"
 
 namespace {
@@ -336,6 +338,92 @@ TEST_F(Saves, NewGameAfterALoadResetsTheProfileButKeepsTheCampaign) {
               describe(gProfile));
     EXPECT_EQ(campaignBefore, describe(gMainCampaign));
     EXPECT_EQ(2, gMainCampaign.unlocked);
+}
+
+namespace {
+
+const char *const NAME_PROMPT = "Enter name:   Press Start to finish";
+const std::vector<int> ANSWER_YES = {BUTTON_B};
+const std::vector<int> ANSWER_NO = {BUTTON_RIGHT, BUTTON_B};
+const std::vector<int> NAME_XYZ = {BUTTON_DOWN, BUTTON_DOWN, BUTTON_DOWN, BUTTON_B, BUTTON_RIGHT, BUTTON_UP,
+                                   BUTTON_B, BUTTON_RIGHT, BUTTON_UP, BUTTON_B, BUTTON_START};
+
+// One dialog of the new-game flow as the player meets it: the name entry (its prompt) or a
+// question, and the presses that answer it.
+struct NewGameDialog {
+    const char *shows;
+    std::vector<int> presses;
+};
+
+struct NewGame {
+    const char *name;
+    std::vector<std::string> entries;  // made under save/ first: a file, or a folder when it ends in '/'
+    std::vector<NewGameDialog> dialogs;
+    const char *profileName;
+};
+
+bool dialogShows(SDL_Surface *picture, const char *text) {
+    if (!picture) return false;
+    if (strcmp(text, NAME_PROMPT) == 0) return textDrawnAt(picture, 20, 90, text, FONT_ARIAL_11, gColorDarkGreen);
+    return textDrawnAt(picture, 30, 105, text, FONT_NEUROPOL_12, gColorDarkGreen);
+}
+
+}  // namespace
+
+TEST_F(Saves, NewGameAsksBeforeTakingANameThatHasASavedGame) {
+    const NewGameDialog tutorialNo = {"Play tutorial?", ANSWER_NO};
+    const NewGame cases[] = {
+        {"a name without a save is not asked about", {"BAA.sav", "BAAMain_Campaign.cap"},
+         {{NAME_PROMPT, {BUTTON_START}}, tutorialNo}, "AAA"},
+        {"a campaign file alone is no saved game", {"AAAMain_Campaign.cap"},
+         {{NAME_PROMPT, {BUTTON_START}}, tutorialNo}, "AAA"},
+        {"a folder named like the save holds no game to replace", {"AAA.sav/"},
+         {{NAME_PROMPT, {BUTTON_START}}, tutorialNo}, "AAA"},
+        {"Yes takes the name", {"AAA.sav", "AAAMain_Campaign.cap"},
+         {{NAME_PROMPT, {BUTTON_START}}, {"Replace saved game AAA?", ANSWER_YES}, tutorialNo}, "AAA"},
+        {"No goes back to the name entry, and a free name goes on", {"AAA.sav", "AAAMain_Campaign.cap"},
+         {{NAME_PROMPT, {BUTTON_START}}, {"Replace saved game AAA?", ANSWER_NO}, {NAME_PROMPT, NAME_XYZ}, tutorialNo},
+         "XYZ"},
+        {"every name with a save is asked about, again after No", {"AAA.sav", "XYZ.sav", "XYZMain_Campaign.cap"},
+         {{NAME_PROMPT, {BUTTON_START}},
+          {"Replace saved game AAA?", ANSWER_NO},
+          {NAME_PROMPT, {BUTTON_START}},
+          {"Replace saved game AAA?", ANSWER_NO},
+          {NAME_PROMPT, NAME_XYZ},
+          {"Replace saved game XYZ?", ANSWER_YES},
+          tutorialNo},
+         "XYZ"},
+    };
+    for (const NewGame &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        mkdir("save", 0755);
+        strcpy(gNameBuffer, "AAA");
+        for (const std::string &entry : c.entries) {
+            const std::string path = "save/" + entry;
+            if (entry.back() == '/') mkdir(path.c_str(), 0755);
+            else if (entry.find(".sav") != std::string::npos)
+                writeFile(path, numbersAfterName(entry.substr(0, 3).c_str()));
+            else
+                writeFile(path, ABC_CAMPAIGN);
+        }
+        const auto filesBefore = folderContents(".");
+
+        scriptStart();
+        for (size_t i = 0; i < c.dialogs.size(); i++) {
+            scriptShot("dialog_" + std::to_string(i));
+            scriptTaps(c.dialogs[i].presses);
+            scriptGap();  // a question takes every event pending with its answer
+        }
+        EXPECT_EQ(0, newProfile());
+        EXPECT_EQ(0, scriptStepsLeft()) << "the flow ended before its last dialog";
+        for (size_t i = 0; i < c.dialogs.size(); i++)
+            EXPECT_TRUE(dialogShows(scriptPicture("dialog_" + std::to_string(i)), c.dialogs[i].shows))
+                << "dialog " << i << ": " << c.dialogs[i].shows;
+        scriptStop();
+        EXPECT_STREQ(c.profileName, gProfile.name);
+        EXPECT_EQ(filesBefore, folderContents(".")) << "the question touches no file";
+    }
 }
 
 namespace {

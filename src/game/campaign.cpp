@@ -65,6 +65,17 @@ int formatProfilePath(char *path, const char *name) {
     return profileNameIsSafe(name) && formatSavePath(path, "%s%s.sav", SAVE_FOLDER, name);
 }
 
+// Names collide easily (START alone gives "AAA"), and the first Save under a name that has a
+// saved game replaces it: 1 when the name is free or the player agrees to replace that game.
+// Only a regular file is asked about, since a save replaces nothing else (it fails there).
+int nameMayBeUsed(const char *name) {
+    char path[SAVE_PATH_SIZE];
+    if (!formatProfilePath(path, name) || !regularFileAt(path)) return 1;
+    char question[MESSAGE_SIZE];
+    snprintf(question, sizeof question, "Replace saved game %s?", name);
+    return confirmYesNo(question) == ANSWER_YES;
+}
+
 void packProfile(const PlayerProfile *profile, int *numbers) {
     numbers[NUMBER_POINTS] = profile->points;
     for (int i = 0; i < UPGRADE_CLASS_COUNT; i++) numbers[NUMBER_UPGRADES + i] = profile->upgradeLevels[i];
@@ -155,8 +166,11 @@ void clampUnlocked(const char *profileName, Campaign *campaign) {
 
 int newProfile() {
     initProfile(&gProfile);
-    const char *name = enterName("Enter name:   Press Start to finish");
-    snprintf(gProfile.name, sizeof gProfile.name, "%.3s", name);
+    // No goes back to the name entry, which still shows the name just refused.
+    do {
+        const char *name = enterName("Enter name:   Press Start to finish");
+        snprintf(gProfile.name, sizeof gProfile.name, "%.3s", name);
+    } while (!nameMayBeUsed(gProfile.name));
     if (confirmYesNo("Play tutorial?") == ANSWER_YES) playTutorial();
     return 0;
 }

@@ -80,6 +80,11 @@ int formatSavePath(char *path, const char *format, ...) {
     return length >= 0 && length < SAVE_PATH_SIZE;
 }
 
+int regularFileAt(const char *path) {
+    struct stat info;
+    return path && lstat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 FILE *openRegularFile(const char *path) {
     if (!path) {
         errno = EINVAL;

@@ -15,6 +15,10 @@ int formatSavePath(char *path, const char *format, ...) __attribute__((format(pr
 // otherwise; errno is then ENOENT only when nothing at all is there.
 FILE *openRegularFile(const char *path);
 
+// 1 when path names a regular file, the only kind of thing a save replaces (a symbolic link is
+// not followed). Nothing is opened, so a pipe there cannot block the game.
+int regularFileAt(const char *path);
+
 // One file being replaced: written under a temporary name in the same folder (a name without
 // ".sav" in it, so the load screen never lists it), renamed over the old file at the end.
 struct SaveReplacement {
