@@ -5,12 +5,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "game/campaign.h"
 #include "menus/dialogs.h"
 #include "save_fixture.h"
+#include "screen_script.h"
 #include "shell/settings.h"
 
 namespace {
@@ -340,13 +342,101 @@ TEST_F(Saves, NewGameAfterALoadResetsTheProfileButKeepsTheCampaign) {
 
 namespace {
 
+const char *const NAME_PROMPT = "Enter name:   Press Start to finish";
+const std::vector<int> ANSWER_YES = {BUTTON_B};
+const std::vector<int> ANSWER_NO = {BUTTON_RIGHT, BUTTON_B};
+const std::vector<int> NAME_XYZ = {BUTTON_DOWN, BUTTON_DOWN, BUTTON_DOWN, BUTTON_B, BUTTON_RIGHT, BUTTON_UP,
+                                   BUTTON_B, BUTTON_RIGHT, BUTTON_UP, BUTTON_B, BUTTON_START};
+
+// One dialog of the new-game flow as the player meets it: the name entry (its prompt) or a
+// question, and the presses that answer it.
+struct NewGameDialog {
+    const char *shows;
+    std::vector<int> presses;
+};
+
+struct NewGame {
+    const char *name;
+    std::vector<std::string> entries;  // made under save/ first: a file, or a folder when it ends in '/'
+    std::vector<NewGameDialog> dialogs;
+    const char *profileName;
+};
+
+bool dialogShows(SDL_Surface *picture, const char *text) {
+    if (!picture) return false;
+    if (strcmp(text, NAME_PROMPT) == 0) return textDrawnAt(picture, 20, 90, text, FONT_ARIAL_11, gColorDarkGreen);
+    return textDrawnAt(picture, 30, 105, text, FONT_NEUROPOL_12, gColorDarkGreen);
+}
+
+}  // namespace
+
+TEST_F(Saves, NewGameAsksBeforeTakingANameThatHasASavedGame) {
+    const NewGameDialog tutorialNo = {"Play tutorial?", ANSWER_NO};
+    const NewGame cases[] = {
+        {"a name without a save is not asked about", {"BAA.sav", "BAAMain_Campaign.cap"},
+         {{NAME_PROMPT, {BUTTON_START}}, tutorialNo}, "AAA"},
+        {"a campaign file alone is no saved game", {"AAAMain_Campaign.cap"},
+         {{NAME_PROMPT, {BUTTON_START}}, tutorialNo}, "AAA"},
+        {"a folder named like the save holds no game to replace", {"AAA.sav/"},
+         {{NAME_PROMPT, {BUTTON_START}}, tutorialNo}, "AAA"},
+        {"Yes takes the name", {"AAA.sav", "AAAMain_Campaign.cap"},
+         {{NAME_PROMPT, {BUTTON_START}}, {"Replace saved game AAA?", ANSWER_YES}, tutorialNo}, "AAA"},
+        {"No goes back to the name entry, and a free name goes on", {"AAA.sav", "AAAMain_Campaign.cap"},
+         {{NAME_PROMPT, {BUTTON_START}}, {"Replace saved game AAA?", ANSWER_NO}, {NAME_PROMPT, NAME_XYZ}, tutorialNo},
+         "XYZ"},
+        {"every name with a save is asked about, again after No", {"AAA.sav", "XYZ.sav", "XYZMain_Campaign.cap"},
+         {{NAME_PROMPT, {BUTTON_START}},
+          {"Replace saved game AAA?", ANSWER_NO},
+          {NAME_PROMPT, {BUTTON_START}},
+          {"Replace saved game AAA?", ANSWER_NO},
+          {NAME_PROMPT, NAME_XYZ},
+          {"Replace saved game XYZ?", ANSWER_YES},
+          tutorialNo},
+         "XYZ"},
+    };
+    for (const NewGame &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        mkdir("save", 0755);
+        strcpy(gNameBuffer, "AAA");
+        for (const std::string &entry : c.entries) {
+            const std::string path = "save/" + entry;
+            if (entry.back() == '/') mkdir(path.c_str(), 0755);
+            else if (entry.find(".sav") != std::string::npos)
+                writeFile(path, numbersAfterName(entry.substr(0, 3).c_str()));
+            else
+                writeFile(path, ABC_CAMPAIGN);
+        }
+        const auto filesBefore = folderContents(".");
+
+        scriptStart();
+        for (size_t i = 0; i < c.dialogs.size(); i++) {
+            scriptShot("dialog_" + std::to_string(i));
+            scriptTaps(c.dialogs[i].presses);
+            scriptGap();  // a question takes every event pending with its answer
+        }
+        EXPECT_EQ(0, newProfile());
+        EXPECT_EQ(0, scriptStepsLeft()) << "the flow ended before its last dialog";
+        for (size_t i = 0; i < c.dialogs.size(); i++)
+            EXPECT_TRUE(dialogShows(scriptPicture("dialog_" + std::to_string(i)), c.dialogs[i].shows))
+                << "dialog " << i << ": " << c.dialogs[i].shows;
+        scriptStop();
+        EXPECT_STREQ(c.profileName, gProfile.name);
+        EXPECT_EQ(filesBefore, folderContents(".")) << "the question touches no file";
+    }
+}
+
+namespace {
+
 enum SaveObstacle {
     NO_SAVE_FOLDER,
     PROFILE_TEMP_TAKEN,      // a folder where the profile's temporary file would go
     CAMPAIGN_TEMP_TAKEN,     // a folder where the campaign's temporary file would go
     OLD_PROFILE_IS_FOLDER,
+    OLD_CAMPAIGN_IS_FOLDER,
     UNSAFE_NAME,
     READ_ONLY_FOLDER,
+    READ_ONLY_OLD_PROFILE,
     READ_ONLY_OLD_CAMPAIGN,
 };
 
@@ -364,9 +454,11 @@ TEST_F(Saves, SaveThatFailsPartWayKeepsTheOldFiles) {
         {"profile's temporary file blocked", PROFILE_TEMP_TAKEN, "Error could not save game."},
         {"campaign's temporary file blocked", CAMPAIGN_TEMP_TAKEN, "Error could not save campaign."},
         {"old profile is a folder", OLD_PROFILE_IS_FOLDER, "Error could not save game."},
+        {"old campaign file is a folder", OLD_CAMPAIGN_IS_FOLDER, "Error could not save campaign."},
         {"unsafe name in memory", UNSAFE_NAME, "Error could not save game."},
         {"folder that cannot be written", READ_ONLY_FOLDER, "Error could not save game."},
-        {"read-only old campaign file", READ_ONLY_OLD_CAMPAIGN, "Error could not save game."},
+        {"read-only old profile", READ_ONLY_OLD_PROFILE, "Error could not save game."},
+        {"read-only old campaign file", READ_ONLY_OLD_CAMPAIGN, "Error could not save campaign."},
     };
     for (const FailedSave &c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,11 +485,18 @@ TEST_F(Saves, SaveThatFailsPartWayKeepsTheOldFiles) {
             remove("save/ABC.sav");
             mkdir("save/ABC.sav", 0755);
             break;
+        case OLD_CAMPAIGN_IS_FOLDER:
+            remove(ABC_CAMPAIGN_FILE);
+            mkdir(ABC_CAMPAIGN_FILE, 0755);
+            break;
         case UNSAFE_NAME:
             snprintf(gProfile.name, sizeof gProfile.name, "../");
             break;
         case READ_ONLY_FOLDER:
             chmod("save", 0555);
+            break;
+        case READ_ONLY_OLD_PROFILE:
+            chmod("save/ABC.sav", 0444);
             break;
         case READ_ONLY_OLD_CAMPAIGN:
             chmod(ABC_CAMPAIGN_FILE, 0444);
@@ -407,4 +506,35 @@ TEST_F(Saves, SaveThatFailsPartWayKeepsTheOldFiles) {
         expectMessage(c.message, [] { saveGame(); });
         EXPECT_EQ(filesBefore, folderContents("."));
     }
+}
+
+// Root may write any file whatever its mode, so for root a read-only campaign file can still be
+// created: the save replaces it as it would any other (the table above runs as nobody).
+TEST_F(Saves, RootReplacesAReadOnlyCampaignFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may write a read-only file";
+    writeFile("save/ABC.sav", ABC_PROFILE);
+    writeFile(ABC_CAMPAIGN_FILE, ABC_CAMPAIGN);
+    chmod(ABC_CAMPAIGN_FILE, 0444);
+    snprintf(gProfile.name, sizeof gProfile.name, "ABC");
+    expectMessage("Game saved.", [] { saveGame(); });
+    EXPECT_EQ("ABC\n0\n0\n0\n0\n0\n0\n1\n0\n0\n0\n0\n0\n1\n", readFile("save/ABC.sav"));
+    EXPECT_EQ("0 0\n0\n0\n" + zeroSlots(9), readFile(ABC_CAMPAIGN_FILE));
+}
+
+// In a shared folder (sticky bit) another user's campaign file may be writable by everyone and
+// still not be renamed over by us: the save must see that before it replaces the profile.
+TEST_F(Saves, CampaignFileOnlyItsOwnerMayReplaceKeepsBothOldFiles) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give the two files different owners";
+    const uid_t NOBODY = 65534;
+    chmod("save", 01777);
+    writeFile("save/ABC.sav", ABC_PROFILE);
+    ASSERT_EQ(0, chown("save/ABC.sav", NOBODY, NOBODY));
+    writeFile(ABC_CAMPAIGN_FILE, ABC_CAMPAIGN);
+    chmod(ABC_CAMPAIGN_FILE, 0666);
+    snprintf(gProfile.name, sizeof gProfile.name, "ABC");
+    gProfile.points = 99;
+    Unprivileged asNobody;
+    const auto filesBefore = folderContents(".");
+    expectMessage("Error could not save campaign.", [] { saveGame(); });
+    EXPECT_EQ(filesBefore, folderContents("."));
 }

@@ -16,6 +16,8 @@ namespace {
 const int MESSAGE_SIZE = 300;       // the longest message with a file name of 254 characters
 const int MAX_UPGRADE_LEVEL = 5;    // the upgrade tables hold levels 0 to 5
 const int ANSWER_YES = 1;
+const char *const GAME_NOT_SAVED = "Error could not save game.";
+const char *const CAMPAIGN_NOT_SAVED = "Error could not save campaign.";
 
 // The numbers of the profile file after the name, in file order.
 enum ProfileNumber {
@@ -56,6 +58,22 @@ int profileNameIsSafe(const char *name) {
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return 0;
     }
     return name[NAME_LENGTH] == '\0';
+}
+
+// "./save/<name>.sav": 1 when the name is safe and the path fitted.
+int formatProfilePath(char *path, const char *name) {
+    return profileNameIsSafe(name) && formatSavePath(path, "%s%s.sav", SAVE_FOLDER, name);
+}
+
+// Names collide easily (START alone gives "AAA"), and the first Save under a name that has a
+// saved game replaces it: 1 when the name is free or the player agrees to replace that game.
+// Only a regular file is asked about, since a save replaces nothing else (it fails there).
+int nameMayBeUsed(const char *name) {
+    char path[SAVE_PATH_SIZE];
+    if (!formatProfilePath(path, name) || !regularFileAt(path)) return 1;
+    char question[MESSAGE_SIZE];
+    snprintf(question, sizeof question, "Replace saved game %s?", name);
+    return confirmYesNo(question) == ANSWER_YES;
 }
 
 void packProfile(const PlayerProfile *profile, int *numbers) {
@@ -148,8 +166,11 @@ void clampUnlocked(const char *profileName, Campaign *campaign) {
 
 int newProfile() {
     initProfile(&gProfile);
-    const char *name = enterName("Enter name:   Press Start to finish");
-    snprintf(gProfile.name, sizeof gProfile.name, "%.3s", name);
+    // No goes back to the name entry, which still shows the name just refused.
+    do {
+        const char *name = enterName("Enter name:   Press Start to finish");
+        snprintf(gProfile.name, sizeof gProfile.name, "%.3s", name);
+    } while (!nameMayBeUsed(gProfile.name));
     if (confirmYesNo("Play tutorial?") == ANSWER_YES) playTutorial();
     return 0;
 }
@@ -161,31 +182,31 @@ void saveGame() {
     SaveReplacement files[2];
     SaveReplacement &profileFile = files[0];
     SaveReplacement &campaignFile = files[1];
-    if (!profileNameIsSafe(gProfile.name) || !formatSavePath(profilePath, "%s%s.sav", SAVE_FOLDER, gProfile.name) ||
-        !beginReplacement(&profileFile, profilePath)) {
-        showModalMessage("Error could not save game.");
+    if (!formatProfilePath(profilePath, gProfile.name) || !beginReplacement(&profileFile, profilePath)) {
+        showModalMessage(GAME_NOT_SAVED);
         return;
     }
     writeProfile(profileFile.file, &gProfile);
     if (!finishWriting(&profileFile)) {
-        showModalMessage("Error could not save game.");
+        showModalMessage(GAME_NOT_SAVED);
         return;
     }
     if (!campaign || !formatSavePath(campaignPath, "%s%s%s.cap", SAVE_FOLDER, gProfile.name, campaign->name) ||
         !beginReplacement(&campaignFile, campaignPath)) {
         abandonReplacement(&profileFile);
-        showModalMessage("Error could not save campaign.");
+        showModalMessage(CAMPAIGN_NOT_SAVED);
         return;
     }
     writeCampaign(campaignFile.file, campaign);
     if (!finishWriting(&campaignFile)) {
         abandonReplacement(&profileFile);
-        showModalMessage("Error could not save campaign.");
+        showModalMessage(CAMPAIGN_NOT_SAVED);
         return;
     }
-    // Only now are the old files replaced, both or (when a target refuses) neither.
+    // Only now are the old files replaced, both or (when a target refuses) neither; the message
+    // names the file that refused.
     if (!commitReplacements(files, 2)) {
-        showModalMessage("Error could not save game.");
+        showModalMessage(campaignFile.refused ? CAMPAIGN_NOT_SAVED : GAME_NOT_SAVED);
         return;
     }
     sync();

@@ -47,11 +47,27 @@ int formatTempPath(char *tempPath, size_t size, const char *path) {
     return 1;
 }
 
-// An old file may be replaced when there is none, or when it is a regular file we could write.
+// In a folder with the sticky bit (a shared folder) only the owner of a file or of the folder
+// (or root) may rename over the file, though anyone may be allowed to write it: without this
+// check a commit could replace one file and then fail on the next.
+int stickyFolderAllows(const char *path, const struct stat *file) {
+    char folder[SAVE_PATH_SIZE];
+    const char *slash = strrchr(path, '/');
+    int length = slash ? snprintf(folder, sizeof folder, "%.*s", (int)(slash - path) + 1, path)
+                       : snprintf(folder, sizeof folder, ".");
+    struct stat info;
+    if (length < 0 || length >= (int)sizeof folder || stat(folder, &info) != 0) return 0;
+    uid_t user = geteuid();
+    return !(info.st_mode & S_ISVTX) || user == 0 || file->st_uid == user || info.st_uid == user;
+}
+
+// An old file may be replaced when there is none, or when it is a regular file we could write
+// and rename over.
 int targetReplaceable(const char *path) {
     struct stat info;
     if (lstat(path, &info) != 0) return errno == ENOENT;
-    return S_ISREG(info.st_mode) && faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
+    return S_ISREG(info.st_mode) && faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0 &&
+           stickyFolderAllows(path, &info);
 }
 
 }  // namespace
@@ -62,6 +78,11 @@ int formatSavePath(char *path, const char *format, ...) {
     int length = vsnprintf(path, SAVE_PATH_SIZE, format, arguments);
     va_end(arguments);
     return length >= 0 && length < SAVE_PATH_SIZE;
+}
+
+int regularFileAt(const char *path) {
+    struct stat info;
+    return path && lstat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 FILE *openRegularFile(const char *path) {
@@ -78,6 +99,7 @@ FILE *openRegularFile(const char *path) {
 
 int beginReplacement(SaveReplacement *replacement, const char *path) {
     replacement->file = nullptr;
+    replacement->refused = 0;
     int length = snprintf(replacement->path, sizeof replacement->path, "%s", path);
     if (length < 0 || length >= (int)sizeof replacement->path) return 0;
     if (!formatTempPath(replacement->tempPath, sizeof replacement->tempPath, replacement->path)) return 0;
@@ -112,12 +134,14 @@ int commitReplacements(SaveReplacement *replacements, int count) {
     for (int i = 0; i < count; i++) {
         if (targetReplaceable(replacements[i].path)) continue;
         printf("Cannot replace %s\n", replacements[i].path);
+        replacements[i].refused = 1;
         for (int j = 0; j < count; j++) abandonReplacement(&replacements[j]);
         return 0;
     }
     for (int i = 0; i < count; i++) {
         if (rename(replacements[i].tempPath, replacements[i].path) == 0) continue;
         printf("Could not rename %s to %s\n", replacements[i].tempPath, replacements[i].path);
+        replacements[i].refused = 1;
         for (int j = i; j < count; j++) abandonReplacement(&replacements[j]);
         return 0;
     }

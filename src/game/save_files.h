@@ -15,12 +15,17 @@ int formatSavePath(char *path, const char *format, ...) __attribute__((format(pr
 // otherwise; errno is then ENOENT only when nothing at all is there.
 FILE *openRegularFile(const char *path);
 
+// 1 when path names a regular file, the only kind of thing a save replaces (a symbolic link is
+// not followed). Nothing is opened, so a pipe there cannot block the game.
+int regularFileAt(const char *path);
+
 // One file being replaced: written under a temporary name in the same folder (a name without
 // ".sav" in it, so the load screen never lists it), renamed over the old file at the end.
 struct SaveReplacement {
     char path[SAVE_PATH_SIZE];
     char tempPath[SAVE_PATH_SIZE + 8];
-    FILE *file;  // open for writing between beginReplacement and finishWriting
+    FILE *file;   // open for writing between beginReplacement and finishWriting
+    int refused;  // set by commitReplacements when this file's target stopped the commit
 };
 
 // Creates the temporary file beside path: 1 when it is open for writing.
@@ -34,6 +39,9 @@ int finishWriting(SaveReplacement *replacement);
 void abandonReplacement(SaveReplacement *replacement);
 
 // Renames the finished temporary files over their targets. Before the first rename every
-// target is checked (absent, or a regular file we may write), so a refused target leaves all
-// the old files in place: then 0, with every temporary file removed.
+// target is checked (absent, or a regular file we may write and replace), so a refused target
+// leaves all the old files in place: then 0, with every temporary file removed and that file's
+// replacement marked refused, so the caller can tell which file could not be saved. A rename
+// that fails all the same (the folder changed since the check, a device error) leaves the files
+// before it replaced.
 int commitReplacements(SaveReplacement *replacements, int count);

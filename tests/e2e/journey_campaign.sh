@@ -3,7 +3,8 @@
 # a name, No to the tutorial, the level map, Travel to Level One, some driving and firing, the
 # pause box and "Quit game", the results screen, Save, back to the main menu and Exit. A second
 # session loads the save and finds "Continue" in the main menu. Every screen passed is kept as a
-# screenshot; the console lines and the saved files are checked.
+# screenshot; the console lines and the saved files are checked. A third session starts a New
+# game under the saved name, answers No to replacing it and saves under another name.
 set -euo pipefail
 source "$(dirname "$0")/lib/journey.sh"
 journey_begin "$@"
@@ -89,4 +90,36 @@ press Down Down Down Return
 end_game
 
 grep -q "Could not" "$work/out.txt" && fail "an error line was printed"
+
+# The third session starts a New game under the taken name ABC: the game asks before taking it,
+# No goes back to the name entry, where BBC is made, and saving BBC leaves ABC's files as they were.
+cp save/ABC.sav "$work/ABC.sav.before"
+cp save/ABCMain_Campaign.cap "$work/ABC.cap.before"
+start_game
+press Return
+press Return Right Up Return Right Up Return
+press Escape
+shot replace_question
+press Right Return
+shot name_entry_after_no
+press Up Return Escape
+shot tutorial_question_after_no
+press Right Return
+shot level_map_bbc 1
+press Down Down Return
+shot game_saved_bbc
+press Return Down Return
+press Down Down Down Return
+end_game
+
+# The replace question is far longer than the tutorial question, right of x 130 on its line.
+question_pixels() { count_pixels "$1" 130 105 180 14 0 100 0; }
+replace_pixels=$(question_pixels "$screens/replace_question.bmp")
+tutorial_pixels=$(question_pixels "$screens/tutorial_question_after_no.bmp")
+[ "$replace_pixels" -gt $((tutorial_pixels + 40)) ] ||
+  fail "no replace question before the taken name ($replace_pixels text pixels, the tutorial question $tutorial_pixels)"
+cmp -s save/ABC.sav "$work/ABC.sav.before" || fail "ABC.sav changed"
+cmp -s save/ABCMain_Campaign.cap "$work/ABC.cap.before" || fail "ABCMain_Campaign.cap changed"
+[ "$(head -1 save/BBC.sav 2>/dev/null)" = BBC ] || fail "the new game was not saved as BBC"
+[ -f save/BBCMain_Campaign.cap ] || fail "no save/BBCMain_Campaign.cap"
 echo "campaign journey: ok, screenshots in $screens"
