@@ -154,6 +154,7 @@ const Colour KEY = {255, 0, 255};
 const Colour PANEL_FILL = {10, 20, 10};
 const Colour PAUSE_FILL = {40, 60, 40};
 const Colour DARK_GREEN = {0, 100, 0};
+const Colour BRIGHT_GREEN = {0, 163, 0};
 
 // The screen is 16-bit: colours are compared after truncation to RGB565.
 uint16_t rgb565(Colour c) { return static_cast<uint16_t>(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)); }
@@ -257,6 +258,10 @@ const RegionCheck REGIONS[] = {
     {"menu.png", 21, 101, 85, 29, NONE_IN, DARK_GREEN, "left item 1"},
     {"menu.png", 21, 141, 85, 29, NONE_IN, DARK_GREEN, "left item 2"},
     {"menu.png", 21, 181, 85, 29, NONE_IN, DARK_GREEN, "left item 3"},
+    {"menu.png", 21, 61, 85, 29, NONE_IN, BRIGHT_GREEN, "left item 0: the lit text alone is bright green"},
+    {"menu.png", 21, 101, 85, 29, NONE_IN, BRIGHT_GREEN, "left item 1"},
+    {"menu.png", 21, 141, 85, 29, NONE_IN, BRIGHT_GREEN, "left item 2"},
+    {"menu.png", 21, 181, 85, 29, NONE_IN, BRIGHT_GREEN, "left item 3"},
     {"menu.png", 0, 0, 0, 0, NONE_IN, PANEL_FILL, "the right-column highlight spills onto columns 0-8"},
     {"pointer.png", 0, 0, 0, 0, NONE_IN, PANEL_FILL, "the pointer sits under the row highlight"},
     {"hud/weapBar.png", 1, 1, 13, 10, ALL_IN, KEY, "the ammunition colour shows left of the icon"},

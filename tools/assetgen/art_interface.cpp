@@ -183,21 +183,44 @@ void menuBackdrop(Image &image) {
     blit(image, title, 6, 5, true);
 }
 
+// One left item's button over its highlight rectangle {x, y, 85, 29}: a light two-step bevel
+// (the header's greys) round a dark sunken face like the list panel's, so that the dark green
+// words read dim and the highlight's bright green reads brightest (over 4.5:1 on the face).
+// The face stays clear of both greens' 16-bit buckets: the highlight recolours dark green
+// inside the rectangle, and bright green there must be the lit word alone.
+void menuButton(Image &image, int x, int y) {
+    const int w = 85, h = 29;
+    const Rgb bevelLit = {226, 232, 218}, bevelLight = {190, 198, 182};
+    const Rgb bevelShade = {146, 154, 140}, bevelDeep = {106, 114, 102};
+    const Rgb face = {8, 16, 10}, faceShade = {2, 5, 3}, faceLit = {40, 52, 42};
+    const Rgb bracket = {0, 120, 0};  // the list panel's corner brackets
+    frameRect(image, x - 1, y - 1, w + 2, h + 2, OUTLINE);
+    // Bevel: lit top and left, shaded bottom and right, two pixels deep, mitred at the corners.
+    for (int ring = 0; ring < 2; ++ring) {
+        int left = x + ring, top = y + ring, right = x + w - 1 - ring, bottom = y + h - 1 - ring;
+        fillRect(image, left, top, right - left + 1, 1, ring == 0 ? bevelLit : bevelLight);
+        fillRect(image, left, top, 1, bottom - top + 1, ring == 0 ? bevelLit : bevelLight);
+        fillRect(image, left + 1, bottom, right - left, 1, ring == 0 ? bevelDeep : bevelShade);
+        fillRect(image, right, top + 1, 1, bottom - top, ring == 0 ? bevelDeep : bevelShade);
+    }
+    // The sunken face: shaded along its top and left, a faint lit line along its bottom and right.
+    well(image, x + 2, y + 2, w - 4, h - 4, face, faceShade, faceLit);
+    // A side tab in the player's green, clear of the words at x + 9 and darker than the lit word.
+    fillRect(image, x + 3, y + 4, 3, h - 8, {24, 130, 38});
+    fillRect(image, x + 3, y + 4, 1, h - 8, {70, 178, 64});
+    fillRect(image, x + 3, y + h - 5, 3, 1, {14, 88, 24});
+    // Corner brackets at the face's right end, as on the list panel.
+    fillRect(image, x + w - 11, y + 4, 6, 1, bracket);
+    fillRect(image, x + w - 6, y + 4, 1, 4, bracket);
+    fillRect(image, x + w - 11, y + h - 5, 6, 1, bracket);
+    fillRect(image, x + w - 6, y + h - 8, 1, 4, bracket);
+}
+
 Image mainMenu() {
     Image image = makeImage(320, 240, BLACK);
     menuBackdrop(image);
-    // Plates behind the four left items; the highlight rectangles {21, 61 + 40i, 85, 29}.
-    for (int i = 0; i < 4; ++i) {
-        int y = 61 + 40 * i;
-        frameRect(image, 20, y - 1, 87, 31, OUTLINE);
-        fillRect(image, 21, y, 85, 29, {184, 192, 176});
-        fillRect(image, 21, y, 85, 1, {228, 234, 220});
-        fillRect(image, 21, y, 1, 29, {228, 234, 220});
-        fillRect(image, 21, y + 28, 85, 1, {136, 144, 130});
-        fillRect(image, 105, y, 1, 29, {136, 144, 130});
-        fillRect(image, 23, y + 3, 3, 23, {30, 156, 42});  // a side tab in the player's green
-        fillRect(image, 23, y + 3, 1, 23, {92, 202, 72});
-    }
+    // Buttons behind the four left items; the highlight rectangles {21, 61 + 40i, 85, 29}.
+    for (int i = 0; i < 4; ++i) menuButton(image, 21, 61 + 40 * i);
     // A window on the battlefield where the two-column screens put their panel (x 130..319, y 60..189).
     Image field = composeBattlefield();
     frameRect(image, 130, 60, 190, 130, OUTLINE);
