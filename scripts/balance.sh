@@ -95,7 +95,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (
 
 if [ "$bot" = 1 ]; then
   printf "%-14s %-10s %5s %6s %7s %6s %9s %13s %s\n" level upgrades won median lost median undecided "lost by death" \
-    "first enemy at home, s: earliest/median"
+    "enemy at the home Citadel: within 60 s, earliest s"
 else
   printf "%-14s %-10s %8s %6s %8s %6s %9s %-11s %s\n" level upgrades "player" median "enemy" median undecided \
     "share" "buildings lost per match, player/enemy"
@@ -110,11 +110,12 @@ for level in "${levels[@]}"; do
     deaths=$(grep -c ' reason=death ' "$work/all.txt" || true)
     won_median=$(grep ' result=won ' "$work/all.txt" | sed -n 's/.* reason=[a-z]* at=\([0-9.]*\).*/\1/p' | median)
     lost_median=$(grep ' result=lost ' "$work/all.txt" | sed -n 's/.* reason=[a-z]* at=\([0-9.]*\).*/\1/p' | median)
-    # When an enemy unit first came within firing reach of a Citadel the player held at the start
-    # (a match where none ever did counts as the whole match).
-    at_home=$(sed -n 's/.* seconds=\([0-9.]*\) .* enemy_at_citadel=\([-0-9.]*\) .*/\1 \2/p' "$work/all.txt" |
-      awk '{ print ($2 < 0 ? $1 : $2) }' | sort -n |
-      awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else printf "%.0f/%.0f", v[1], v[int((NR + 1) / 2)] }')
+    # When an enemy unit first came within firing reach of a Citadel the player held at the start:
+    # in how many matches that happened in the first game minute, and the earliest time it did.
+    reached=$(sed -n 's/.* enemy_at_citadel=\([-0-9.]*\) .*/\1/p' "$work/all.txt" | awk '$1 >= 0')
+    early=$(echo "$reached" | awk 'NF && $1 < 60' | wc -l)
+    earliest=$(echo "$reached" | awk 'NF' | sort -n | head -1)
+    at_home="$early, ${earliest:-never}"
     printf "%-14s %-10s %5s %6s %7s %6s %9s %13s %s\n" "${level%.map}" "$upgrades" "$won" "$won_median" "$lost" \
       "$lost_median" "$((seeds - won - lost))" "$deaths" "$at_home"
   else
