@@ -12,19 +12,11 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "screen_fixture.h"
 #include "shell/startup.h"
 #include "test_support.h"
 
 namespace {
-
-void pushKey(SDLKey key, bool down) {
-    SDL_Event e = {};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.type = e.type;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    SDL_PushEvent(&e);
-}
 
 // Every event the layer hands out, as "+n" for a press of button n, "-n" for a release.
 std::vector<std::string> drain() {

@@ -261,12 +261,7 @@ TEST_F(PlayerControl, TheKeysLAndRLeaveTheLevelAsTheButtonsDo) {
     ASSERT_NE(nullptr, keys);
     auto key = [&](SDLKey sym, bool down) {
         keys[sym] = down;
-        SDL_Event e = {};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.type = e.type;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = sym;
-        SDL_PushEvent(&e);
+        pushKey(sym, down);
     };
     key(SDLK_l, true);
     EXPECT_EQ(0, handleGameInput());
