@@ -253,6 +253,32 @@ TEST_F(PlayerControl, LAndRLeaveTheLevelAndAWaitingStartIsLost) {
     EXPECT_EQ(BUTTON_X, nextPendingPress());
 }
 
+// On a desktop the keys l and r stand for L and R: held together they leave the level as the
+// buttons do. The window system marks a key held in SDL's key state and sends its event; a test
+// does both by hand.
+TEST_F(PlayerControl, TheKeysLAndRLeaveTheLevelAsTheButtonsDo) {
+    Uint8 *keys = SDL_GetKeyState(nullptr);
+    ASSERT_NE(nullptr, keys);
+    auto key = [&](SDLKey sym, bool down) {
+        keys[sym] = down;
+        pushKey(sym, down);
+    };
+    key(SDLK_l, true);
+    EXPECT_EQ(0, handleGameInput());
+    EXPECT_EQ(SDL_JOYBUTTONDOWN, gEvent.type);
+    EXPECT_EQ(BUTTON_L, gEvent.jbutton.button);
+    key(SDLK_r, true);
+    EXPECT_EQ(QUIT_L_AND_R, handleGameInput());
+    key(SDLK_l, false);
+    key(SDLK_r, false);
+    EXPECT_EQ(0, handleGameInput());
+    EXPECT_EQ(SDL_JOYBUTTONUP, gEvent.type);
+    EXPECT_EQ(BUTTON_L, gEvent.jbutton.button);
+    EXPECT_EQ(0, handleGameInput());
+    EXPECT_EQ(SDL_JOYBUTTONUP, gEvent.type);
+    EXPECT_EQ(BUTTON_R, gEvent.jbutton.button);
+}
+
 TEST_F(PlayerControl, TheBoxesStopTheGameClock) {
     struct Case {
         const char *name;

@@ -68,6 +68,17 @@ inline void pushPresses(const std::vector<int> &buttons) {
     for (int button : buttons) pushPress(button);
 }
 
+// A desktop key's event, as the window system queues it. SDL's key state, which says what is
+// held, stays as it is: a test that needs the key held marks it there too.
+inline void pushKey(SDLKey key, bool down) {
+    SDL_Event e = {};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.type = e.type;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
 // A press that arrives while a dialog already waits, after it has drawn what the presses
 // before it asked for (a dialog takes every pending event in one batch).
 inline void pushPressLater(int button, Uint32 ms) {

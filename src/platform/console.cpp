@@ -139,8 +139,8 @@ int consoleButtonForKey(SDLKey key) {
     case SDLK_d: return BUTTON_B;
     case SDLK_RETURN: case SDLK_KP_ENTER: return BUTTON_B;
     case SDLK_BACKSPACE: return BUTTON_X;
-    case SDLK_q: return BUTTON_L;
-    case SDLK_e: return BUTTON_R;
+    case SDLK_l: case SDLK_q: return BUTTON_L;
+    case SDLK_r: case SDLK_e: return BUTTON_R;
     case SDLK_ESCAPE: return BUTTON_START;
     case SDLK_TAB: return BUTTON_SELECT;
     case SDLK_PLUS: case SDLK_KP_PLUS: case SDLK_EQUALS: case SDLK_PAGEUP: return BUTTON_VOL_UP;
@@ -238,6 +238,15 @@ int gUseWindow = 0;
 Uint32 consoleVideoFlags(Uint32 requested) { return gUseWindow ? requested & ~(Uint32)SDL_FULLSCREEN : requested; }
 
 void consoleUseWindow(int on) { gUseWindow = on; }
+
+const char *const CONSOLE_WINDOW_CAPTION =
+    "Tollmarsh - Stick: arrows  Y: W  A: A  X: S/Backspace  B: D/Enter  L: L/Q  R: R/E  Start: Esc  Select: Tab  Vol: +/-";
+
+void consoleWindowOpened() {
+#ifndef TOLLMARSH_CONSOLE
+    SDL_WM_SetCaption(CONSOLE_WINDOW_CAPTION, "Tollmarsh");
+#endif
+}
 
 void consoleHandOff() {
     // On a desktop there is no menu program to return to; the caller then simply ends.

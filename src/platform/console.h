@@ -52,6 +52,15 @@ int consolePollMenuEvent(SDL_Event *event);
 Uint32 consoleVideoFlags(Uint32 requested);
 void consoleUseWindow(int on);
 
+// The game's name and, on one line, the keys that stand for the console's controls on a desktop,
+// named as the game's hints name the buttons. Defined once here; the README quotes it and a test
+// checks every key it names against consoleButtonForKey.
+extern const char *const CONSOLE_WINDOW_CAPTION;
+
+// What the platform does once the video mode is set: on a desktop the window's caption becomes
+// CONSOLE_WINDOW_CAPTION; a build for the console itself has no window and does nothing.
+void consoleWindowOpened();
+
 // Replaces the process with the console's menu program when it exists; returns otherwise.
 void consoleHandOff();
 

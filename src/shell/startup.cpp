@@ -62,6 +62,7 @@ int initSystem() {
         puts("coudnt create screen.");
         return 1;
     }
+    consoleWindowOpened();
     puts((gScreen->flags & SDL_HWSURFACE) ? "Hardware surface" : "Software surface");
     atexit(SDL_Quit);
     return 0;

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# A new player's first session in the real game, driven by keys under a virtual X display: New,
-# a name, No to the tutorial, the level map, Travel to Level One, some driving and firing, the
-# pause box and "Quit game", the results screen, Save, back to the main menu and Exit. A second
-# session loads the save and finds "Continue" in the main menu. Every screen passed is kept as a
-# screenshot; the console lines and the saved files are checked. A third session starts a New
-# game under the saved name, answers No to replacing it and saves under another name.
+# A new player's first session in the real game, driven by keys under a virtual X display: the
+# window's caption with the keys, New, a name, No to the tutorial, the level map, Travel to Level
+# One, the key l on a grey base opening the build menu, some driving and firing, the pause box and
+# "Quit game", the results screen, Save, back to the main menu and Exit. A second session loads
+# the save and finds "Continue" in the main menu. Every screen passed is kept as a screenshot; the
+# console lines and the saved files are checked. A third session starts a New game under the
+# saved name, answers No to replacing it and saves under another name.
 set -euo pipefail
+readme="$(cd "$(dirname "$0")/../.." && pwd)/README.md"
 source "$(dirname "$0")/lib/journey.sh"
 journey_begin "$@"
 
 start_game
+# The caption names the desktop's keys, word for word as the README quotes it.
+expected_caption=$(sed -n 's/^    \(Tollmarsh - .*\)$/\1/p' "$readme")
+[ -n "$expected_caption" ] || fail "the README quotes no caption"
+caption=$(window_caption) || fail "no window with a caption starting 'Tollmarsh'"
+[ "$caption" = "$expected_caption" ] || fail "the window's caption is '$caption', the README quotes '$expected_caption'"
 shot main_menu_new
 # The name ABC: B stores the current letter, RIGHT moves on keeping it, UP raises it, START ends.
 press Return
@@ -24,8 +31,29 @@ press Return
 wait_line "Level_One.map ==? Level_One.map"
 wait_line "Completed loading Level_One" 30
 shot level_one_start 1
+# The hint "Press L to build." with the desktop's key: down in short taps from the start until
+# the tank stands on the grey base of its Citadel below and the game shows the hint (black text
+# at 100,40); then the key l opens the build menu (its bar's grey band, y 85 to 93), X closes it.
+build_prompt() { count_pixels "$1" 100 40 150 16 0 0 0; }
+for _ in $(seq 25); do
+  [ "$(build_prompt "$work/capture.bmp")" -gt 30 ] && break
+  hold Down 0.08
+  sleep 0.2
+done
+shot on_grey_base 0
+[ "$(build_prompt "$screens/on_grey_base.bmp")" -gt 30 ] || fail "the tank did not reach the grey base below its start"
+# Held, not tapped: the base action reads whether L is held once a frame, and xdotool's tap
+# releases the key within a few milliseconds, often inside one frame.
+hold l 0.3
+shot build_menu_by_key_l
+[ "$(count_pixels "$screens/build_menu_by_key_l.bmp" 0 86 320 8 205 202 189)" -gt 2400 ] ||
+  fail "the key l on the grey base did not open the build menu"
+press BackSpace
+shot build_menu_closed
+[ "$(count_pixels "$screens/build_menu_closed.bmp" 0 86 320 8 205 202 189)" -lt 2400 ] ||
+  fail "X did not close the build menu"
+# From the base east to the next one, where the tank stood before it fires.
 hold Right 1.5
-hold Down 1
 xdotool keydown Right keydown d
 sleep 1.2
 shot level_one_firing 0

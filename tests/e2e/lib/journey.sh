@@ -1,7 +1,7 @@
 # Shared by the journeys of the end-to-end tests: the real game under a virtual X display, driven
 # by keys as a player drives it (the desktop's stand-ins for the console's buttons: arrows for the
-# stick, Return for B, BackSpace for X, Escape for START, Tab for SELECT, q and e for L and R),
-# with a screenshot of every screen it passes, taken from what the game presented.
+# stick, Return for B, BackSpace for X, Escape for START, Tab for SELECT, l and r (or q and e) for
+# L and R), with a screenshot of every screen it passes, taken from what the game presented.
 #
 # A journey script sources this file and calls journey_begin with its arguments; everything after
 # runs under Xvfb. Screenshots go to the folder given as the fourth argument.
@@ -71,6 +71,12 @@ hold() {
   sleep "$2"
   xdotool keyup "$1"
   sleep 0.2
+}
+
+# The game window's caption (of the first window whose caption starts with the game's name);
+# fails when there is none.
+window_caption() {
+  xdotool search --name '^Tollmarsh' getwindowname 2>/dev/null
 }
 
 # Keeps the last picture the game presented, after it had time to draw.
