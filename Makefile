@@ -19,8 +19,10 @@ build-asan:
 	cmake -S . -B build-asan -DTOLLMARSH_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	cmake --build build-asan -j $(JOBS)
 
+# The first run exports the dummy video driver the unit tests ask for, as a developer or a CI
+# script may: the end-to-end tests must still open their windows on the virtual display.
 test: deps build build-asan
-	cd build && ctest --output-on-failure -j $(JOBS)
+	cd build && SDL_VIDEODRIVER=dummy ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 	SOAK_SHORT=1 ./scripts/soak.sh
 	FUZZ_SECONDS=20 ./scripts/run-fuzz.sh

@@ -8,6 +8,9 @@
 
 journey_begin() {
   game_dir=$1 binary=$2 capture_lib=$3 screens=$4
+  # The game opens its window on the virtual display whatever driver the caller's environment
+  # names (the unit tests ask for SDL's dummy driver, and a developer may export it).
+  export SDL_VIDEODRIVER=x11
   if [ -z "${JOURNEY_IN_XVFB:-}" ]; then
     JOURNEY_IN_XVFB=1 exec timeout 300 xvfb-run -a -s "-screen 0 640x480x24" bash "$0" "$@"
   fi

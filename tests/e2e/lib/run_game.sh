@@ -1,6 +1,11 @@
 # Shared by the end-to-end tests: runs ./tollmarsh in the current folder under a virtual X
 # display, its console output in $1 and its error stream in $2. Fails the test, with both shown,
 # when the game does not exit with status 0 within a minute.
+
+# The game must open its window on the virtual display whatever driver the caller's environment
+# names: the unit tests ask for SDL's dummy driver, and a developer or a CI script may export it.
+export SDL_VIDEODRIVER=x11
+
 run_game() {
   local out=$1 err=$2 status=0
   # Under AddressSanitizer the X and D-Bus client libraries report leaks of their own at exit;
