@@ -35,6 +35,9 @@ const Uint32 FIRING_REVIEW_MS = 1000;   // firing positions for a structure are 
 const Uint32 STUCK_CHECK_MS = 1500;     // driving this long without getting anywhere is stuck
 const Uint32 UNSTICK_MS = 400;          // the wriggle that gets a stuck tank free
 const Uint32 ACTION_RETRY_MS = 1500;    // a base action or purchase that did nothing is tried again
+const Uint32 FIRST_LOOK_SPREAD_MS = 500;  // the first press comes up to this long after the start
+const int REPAIR_ATTEMPTS = 3;          // repair presses in a row that did nothing before giving up
+const Uint32 REPAIR_PAUSE_MS = 30000;   // and for how long
 const int CELL = 4;                     // px of the clearance grid
 const int ROOM = 2;                     // px kept free around the tank when judging ground
 const int MINE_ROOM = 4;                // px kept between the tank and an enemy mine
@@ -432,6 +435,10 @@ struct Bot {
     std::deque<std::pair<Uint32, Aim>> seen;  // aims seen, with the game times they will be acted on
     Uint32 lastDeployAt = 0;
     int deploys = 0;
+    int repairAttempts = 0;          // repair presses in a row, the earlier ones without effect
+    int healthAtRepair = 0;          // the tank's health at the last repair press
+    Uint32 repairsBlockedUntil = 0;  // game time (ms)
+    Uint32 firstPressAt = 0;         // game time (ms)
 };
 Bot gBot;
 
@@ -733,7 +740,26 @@ const Building *ownCitadelNear(Point at, int within, bool operationalOnly) {
     return best;
 }
 
-// A point beside a Citadel to stand on: within the repair reach of its corner, on free ground.
+// Whether the tank with its corner at p would stand on a base (home or grey): the tile under a
+// tank is the base whenever it overlaps one.
+bool standsOnBase(Point p) {
+    SDL_Rect tank = {(Sint16)p.x, (Sint16)p.y, (Uint16)tankW(), (Uint16)tankH()};
+    for (const Tile *t = gTiles; t; t = t->next)
+        if ((t->kind == TILE_HOME_BASE || t->kind == TILE_BUILDING_BASE) && overlaps(tank, tileRect(t))) return true;
+    return false;
+}
+
+// Whether L where the tank stands does something other than repair: raise a Citadel on a free
+// site or open the build menu on a free grey base of an own Citadel.
+bool baseActionComesFirst() {
+    const Tile *t = gPlayer->tileUnder;
+    if (!t) return false;
+    if (t->kind == TILE_HOME_BASE) return t->baseOwner == TEAM_NONE;
+    return t->kind == TILE_BUILDING_BASE && t->baseOwner == TEAM_NONE && t->linkedCitadelTeam == TEAM_PLAYER;
+}
+
+// A point beside a Citadel to stand on: within the repair reach of its corner, on free ground and
+// off the bases, where L repairs.
 bool pointBesideCitadel(const Reach &reach, const Building *citadel, Point *out, int *length) {
     Point c = corner(citadel->rect);
     int bestLength = INT_MAX;
@@ -741,7 +767,7 @@ bool pointBesideCitadel(const Reach &reach, const Building *citadel, Point *out,
         for (int a = 0; a < 16; a++) {
             double angle = a * M_PI / 8;
             Point p = {c.x + (int)std::lround(r * std::cos(angle)), c.y + (int)std::lround(r * std::sin(angle))};
-            if (!gBot.ground.fits(p, tankW(), tankH())) continue;
+            if (!gBot.ground.fits(p, tankW(), tankH()) || standsOnBase(p)) continue;
             int len = routeLength(reach, p);
             if (len < bestLength) {
                 bestLength = len;
@@ -753,7 +779,7 @@ bool pointBesideCitadel(const Reach &reach, const Building *citadel, Point *out,
 }
 
 bool chooseRepair(const Reach &reach, Task *task) {
-    if (!gBot.profile->drivesToRepair) return false;
+    if (!gBot.profile->drivesToRepair || gGameTime < gBot.repairsBlockedUntil) return false;
     if (own().citadels < 1 || (Uint32)own().credits < (Uint32)REPAIR_PRICE) return false;
     float health = (float)gPlayer->health / (float)std::max(1, gPlayer->maxHealth);
     const Building *near = ownCitadelNear(tankAt(), NEAR_CITADEL, true);
@@ -1283,15 +1309,31 @@ int unstuckHeading() {
     return gBot.unstickHeading;
 }
 
+// L for a repair. Presses that leave the tank short of full health (another rule of the base
+// action came first, the Citadel is out of reach after all) are counted: after a few in a row the
+// tank stops trying for a while and goes about its business, instead of pressing L for the rest of
+// the match.
+void pressRepair() {
+    bool lastDidNothing = gBot.repairAttempts > 0 && gPlayer->health <= gBot.healthAtRepair;
+    gBot.repairAttempts = lastDidNothing ? gBot.repairAttempts + 1 : 1;
+    if (gBot.repairAttempts > REPAIR_ATTEMPTS) {
+        gBot.repairAttempts = 0;
+        gBot.repairsBlockedUntil = gGameTime + REPAIR_PAUSE_MS;
+        note("repairs do nothing here; none for %u s", REPAIR_PAUSE_MS / 1000);
+        return;
+    }
+    pressBaseAction("repair");
+    gBot.healthAtRepair = gPlayer->health;
+    gBot.report.repairs++;
+    note("repair");
+}
+
 // The repair of the base action, pressed only where the tank happens to be: beside an own Citadel.
 bool repairWhereItStands() {
-    if (own().credits < REPAIR_PRICE) return false;
+    if (own().credits < REPAIR_PRICE || gGameTime < gBot.repairsBlockedUntil || baseActionComesFirst()) return false;
     if ((float)gPlayer->health >= gBot.profile->repairBelow * (float)gPlayer->maxHealth) return false;
-    const Building *citadel = ownCitadelNear(tankAt(), REPAIR_REACH + 3, true);
-    if (!citadel) return false;
-    pressBaseAction("repair");
-    gBot.report.repairs++;
-    note("repair beside the Citadel");
+    if (!ownCitadelNear(tankAt(), REPAIR_REACH + 3, true)) return false;
+    pressRepair();
     return true;
 }
 
@@ -1308,6 +1350,10 @@ void botBegin(int verbose, BotKind kind) {
     gBot.verbose = verbose;
     gBot.profile = kind == BOT_NOVICE ? &NOVICE : &EXPERT;
     gBot.startTime = gGameTime;
+    // A person takes a moment to look before the first press, never the same twice: the seed
+    // decides it, and with it the frames every later look falls on, so matches differ by seed
+    // even where the team AI draws no random number.
+    gBot.firstPressAt = gGameTime + (Uint32)rand() % FIRST_LOOK_SPREAD_MS;
     note("plays as the %s", gBot.profile->name);
     gBot.ground.build();
     gBot.graph.build();
@@ -1317,7 +1363,7 @@ void botBegin(int verbose, BotKind kind) {
 const BotReport &botReport() { return gBot.report; }
 
 void botFrame() {
-    if (!gBot.begun || !gPlayer || gPlayer->health <= 0) return;
+    if (!gBot.begun || !gPlayer || gPlayer->health <= 0 || (Sint32)(gGameTime - gBot.firstPressAt) < 0) return;
     int mines = 0;
     for (const Bullet *b = gBullets; b; b = b->next) mines += b->kind == WEAPON_MINE && b->team != TEAM_PLAYER;
     if (gGameTime - gBot.ground.builtAt > GRID_REFRESH_MS || mines != gBot.ground.mines) gBot.ground.build();
@@ -1354,10 +1400,8 @@ void botFrame() {
     }
     if (actionAllowed() && task.kind == TASK_REPAIR) {
         const Building *b = findBuilding(task.building);
-        if (b && distance(tankAt(), corner(b->rect)) < REPAIR_REACH + 4) {
-            pressBaseAction("repair");
-            gBot.report.repairs++;
-            note("repair");
+        if (b && distance(tankAt(), corner(b->rect)) < REPAIR_REACH + 4 && !baseActionComesFirst()) {
+            pressRepair();
             return;
         }
     }
