@@ -42,6 +42,7 @@ struct Options {
     int verbose = 0;
     int bot = 0;  // 1: the scripted player plays team 0 through the controls, team 0's AI off
     BotKind botKind = BOT_EXPERT;
+    int playOn = 0;  // 1: play to the time limit after the match is decided, as the game does
     int timeline = 0;  // s between the counts printed to standard error; 0 none
     std::string final;  // "stand" or "bot": the game's own final level instead of a match
 };
@@ -50,7 +51,7 @@ void usage() {
     fputs("usage: tollmarsh-match --level FILE [--game DIR] [--seed N] [--minutes M]\n"
           "                       [--shots-every SECONDS --shot-dir DIR] [--present]\n"
           "                       [--cheat 0|1] [--difficulty 0|1] [--upgrades P,T,I,A,W] [--bot [expert|novice]]\n"
-          "                       [--timeline S]\n"
+          "                       [--timeline S] [--play-on]\n"
           "                       [--final stand|bot]\n"
           "                       [--verbose]\n",
           stderr);
@@ -68,6 +69,7 @@ int parseOptions(int argc, char **argv, Options *options) {
         };
         const char *v = nullptr;
         if (arg == "--present") options->present = 1;
+        else if (arg == "--play-on") options->playOn = 1;
         else if (arg == "--verbose") options->verbose++;
         else if (arg == "--bot") {
             options->bot = 1;
@@ -394,8 +396,10 @@ int main(int argc, char **argv) {
                 stats.sitesAtSeconds = seconds;
             }
         // The scripted player plays on to the level's own end: holding every site does not win a
-        // level with objects still to destroy.
-        bool over = options.bot ? stats.result != GAME_PLAYING : stats.sitesHeldBy >= 0;
+        // level with objects still to destroy. With --play-on nothing ends the match but the time,
+        // as the game itself keeps running after the decision until the player quits; the line
+        // still reports the first decision.
+        bool over = options.playOn ? false : options.bot ? stats.result != GAME_PLAYING : stats.sitesHeldBy >= 0;
         if (over || gGameTime - startGameTime >= limitMs) break;
     }
     int citadels[2] = {gTeams[0].citadels, gTeams[1].citadels};
