@@ -24,6 +24,7 @@ const int DOOR_STEP = 4;            // px: how far a door's mouth moves at a tim
 const int SPACIOUS_EXTRA = 12;      // px beyond the margin that a target's node prefers
 const int TIGHT_MARGIN = 4;         // px of room a unit needs to slide past an obstacle's corner
 const double COLLINEAR_SLACK = 1.08;  // a detour this much longer than the direct edge makes it redundant
+const int BRIDGE_STEP = 4;          // px between the points tried for a node that joins a cut-off one
 
 struct Rect {
     int x, y, w, h;
@@ -110,12 +111,14 @@ long long distanceSquared(Point a, Point b) {
     return dx * dx + dy * dy;
 }
 
-// The free point nearest to target within radius for which accept holds; false when none.
+// The free point nearest to target within radius, on a lattice of step px through target, for
+// which accept holds; false when none.
 template <typename Accept>
-bool nearestFree(const FreeGrid &grid, Point target, int radius, Accept accept, Point *found) {
+bool nearestFree(const FreeGrid &grid, Point target, int radius, int step, Accept accept, Point *found) {
     std::vector<std::pair<long long, Point>> candidates;
-    for (int y = target.y - radius; y <= target.y + radius; y++)
-        for (int x = target.x - radius; x <= target.x + radius; x++) {
+    int span = radius / step * step;
+    for (int y = target.y - span; y <= target.y + span; y += step)
+        for (int x = target.x - span; x <= target.x + span; x += step) {
             Point p = {x, y};
             long long d = distanceSquared(p, target);
             if (d <= (long long)radius * radius && grid.free(p)) candidates.push_back({d, p});
@@ -183,8 +186,8 @@ struct Builder {
     int targetNode(Point target, bool approach, const std::string &what, const std::string &where) {
         Point p;
         auto accept = [&](Point q) { return !approach || octilinearClear(body, q, target); };
-        if (!nearestFree(spacious, target, TARGET_RADIUS, accept, &p) &&
-            !nearestFree(roomy, target, TARGET_RADIUS, accept, &p)) {
+        if (!nearestFree(spacious, target, TARGET_RADIUS, 1, accept, &p) &&
+            !nearestFree(roomy, target, TARGET_RADIUS, 1, accept, &p)) {
             diagnostics->error(where, "no room for a path node within " + std::to_string(TARGET_RADIUS) + " px of " +
                                           what);
             return -1;
@@ -209,6 +212,20 @@ struct Builder {
                     return q;
             }
         return p;
+    }
+
+    // Whether every point of open ground that a new node at q would become the nearest node of can
+    // drive to it, as the repair pass made sure of for the nodes already placed.
+    bool drivableWhereNearest(Point q) const {
+        for (int y = 0; y < roomy.h; y += COVERAGE_STEP)
+            for (int x = 0; x < roomy.w; x += COVERAGE_STEP) {
+                Point p = {x, y};
+                int n = nearestNode(p);
+                if (roomy.free(p) && (n < 0 || distanceSquared(p, q) < distanceSquared(p, nodes[n])) &&
+                    !octilinearClear(tight, p, q))
+                    return false;
+            }
+        return true;
     }
 
     // Points where a unit starts: the node stands on the point itself when there is room.
@@ -461,6 +478,33 @@ bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater,
                 break;
             }
     }
+
+    // A node placed to serve a bay or a sliver of ground (a notch in a ridge, the strip between a
+    // wall and the level's edge) may have no straight drive to any other node; one more node with a
+    // clear drive to it and to the player start's part of the graph joins it, where it takes no
+    // ground from a node that ground could drive to. Ground sealed off by solids has no such point
+    // and stays cut off.
+    if (level.graphAuto && playerNode >= 0)
+        for (int v = 0; v < n; v++) {
+            std::vector<int> part = components();
+            if (part[v] == part[playerNode]) continue;
+            int joined = -1;
+            auto bridges = [&](Point q) {
+                if (!driveClear(b.roomy, b.nodes[v], q)) return false;
+                for (int m = 0; m < n; m++)
+                    if (part[m] == part[playerNode] && distance(q, b.nodes[m]) <= reach &&
+                        driveClear(b.roomy, q, b.nodes[m]) &&
+                        (joined < 0 || distance(q, b.nodes[m]) < distance(q, b.nodes[joined])))
+                        joined = m;
+                return joined >= 0 && b.drivableWhereNearest(q);
+            };
+            Point q;
+            if (!nearestFree(b.roomy, b.nodes[v], (int)reach, BRIDGE_STEP, bridges, &q)) continue;
+            int bridge = b.addNode(q);
+            n++;
+            b.link(v, bridge);
+            b.link(bridge, joined);
+        }
 
     if (!level.graphAuto) {
         // Hand-placed graphs: every target's nearest node must be close to it.
