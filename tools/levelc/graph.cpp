@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <numeric>
 
 #include "levelc.h"
@@ -24,6 +25,7 @@ const int DOOR_STEP = 4;            // px: how far a door's mouth moves at a tim
 const int SPACIOUS_EXTRA = 12;      // px beyond the margin that a target's node prefers
 const int TIGHT_MARGIN = 4;         // px of room a unit needs to slide past an obstacle's corner
 const double COLLINEAR_SLACK = 1.08;  // a detour this much longer than the direct edge makes it redundant
+const int BRIDGE_STEP = 4;          // px between the points tried for a node that joins a cut-off one
 
 struct Rect {
     int x, y, w, h;
@@ -110,12 +112,14 @@ long long distanceSquared(Point a, Point b) {
     return dx * dx + dy * dy;
 }
 
-// The free point nearest to target within radius for which accept holds; false when none.
+// The free point nearest to target within radius, on a lattice of step px through target, for
+// which accept holds; false when none.
 template <typename Accept>
-bool nearestFree(const FreeGrid &grid, Point target, int radius, Accept accept, Point *found) {
+bool nearestFree(const FreeGrid &grid, Point target, int radius, int step, Accept accept, Point *found) {
     std::vector<std::pair<long long, Point>> candidates;
-    for (int y = target.y - radius; y <= target.y + radius; y++)
-        for (int x = target.x - radius; x <= target.x + radius; x++) {
+    int span = radius / step * step;
+    for (int y = target.y - span; y <= target.y + span; y += step)
+        for (int x = target.x - span; x <= target.x + span; x += step) {
             Point p = {x, y};
             long long d = distanceSquared(p, target);
             if (d <= (long long)radius * radius && grid.free(p)) candidates.push_back({d, p});
@@ -128,6 +132,25 @@ bool nearestFree(const FreeGrid &grid, Point target, int radius, Accept accept, 
             return true;
         }
     return false;
+}
+
+// Which part of the graph each node lies in: nodes joined by edges share a number.
+std::vector<int> componentsOf(const std::vector<std::vector<int>> &links) {
+    std::vector<int> part(links.size(), -1);
+    int count = 0;
+    for (size_t s = 0; s < links.size(); s++) {
+        if (part[s] >= 0) continue;
+        std::vector<int> stack = {(int)s};
+        part[s] = count;
+        while (!stack.empty()) {
+            int v = stack.back();
+            stack.pop_back();
+            for (int w : links[v])
+                if (part[w] < 0) part[w] = count, stack.push_back(w);
+        }
+        count++;
+    }
+    return part;
 }
 
 struct Builder {
@@ -183,8 +206,8 @@ struct Builder {
     int targetNode(Point target, bool approach, const std::string &what, const std::string &where) {
         Point p;
         auto accept = [&](Point q) { return !approach || octilinearClear(body, q, target); };
-        if (!nearestFree(spacious, target, TARGET_RADIUS, accept, &p) &&
-            !nearestFree(roomy, target, TARGET_RADIUS, accept, &p)) {
+        if (!nearestFree(spacious, target, TARGET_RADIUS, 1, accept, &p) &&
+            !nearestFree(roomy, target, TARGET_RADIUS, 1, accept, &p)) {
             diagnostics->error(where, "no room for a path node within " + std::to_string(TARGET_RADIUS) + " px of " +
                                           what);
             return -1;
@@ -209,6 +232,20 @@ struct Builder {
                     return q;
             }
         return p;
+    }
+
+    // Whether every point of open ground that a new node at q would become the nearest node of can
+    // drive to it, as the repair pass made sure of for the nodes already placed.
+    bool drivableWhereNearest(Point q) const {
+        for (int y = 0; y < roomy.h; y += COVERAGE_STEP)
+            for (int x = 0; x < roomy.w; x += COVERAGE_STEP) {
+                Point p = {x, y};
+                int n = nearestNode(p);
+                if (roomy.free(p) && (n < 0 || distanceSquared(p, q) < distanceSquared(p, nodes[n])) &&
+                    !octilinearClear(tight, p, q))
+                    return false;
+            }
+        return true;
     }
 
     // Points where a unit starts: the node stands on the point itself when there is room.
@@ -292,11 +329,11 @@ bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater,
             if (t.health > 0 && (t.team == 0 || t.team == 1))
                 target(b.targetNode({t.x, t.y}, false, "this destructible object", t.where));
     }
-    for (const Point &p : level.forcedNodes) {
-        if (!b.roomy.free(p))
-            diagnostics->error(level.source, "node " + std::to_string(p.x) + "," + std::to_string(p.y) +
-                                                 " is not in open ground");
-        else if (b.nodeNear(p, 0) < 0) b.addNode(p);
+    for (const HandNode &hand : level.forcedNodes) {
+        if (!b.roomy.free(hand.at))
+            diagnostics->error(hand.where, "node " + std::to_string(hand.at.x) + "," + std::to_string(hand.at.y) +
+                                               " is not in open ground");
+        else if (b.nodeNear(hand.at, 0) < 0) b.addNode(hand.at);
     }
     if (!diagnostics->errors.empty()) return false;
 
@@ -434,26 +471,9 @@ bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater,
     }
 
     // Join components that a valid edge can join, whatever the degrees.
-    auto components = [&]() {
-        std::vector<int> part(n, -1);
-        int count = 0;
-        for (int s = 0; s < n; s++) {
-            if (part[s] >= 0) continue;
-            std::vector<int> stack = {s};
-            part[s] = count;
-            while (!stack.empty()) {
-                int v = stack.back();
-                stack.pop_back();
-                for (int w : b.links[v])
-                    if (part[w] < 0) part[w] = count, stack.push_back(w);
-            }
-            count++;
-        }
-        return part;
-    };
     for (bool joined = true; joined;) {
         joined = false;
-        std::vector<int> part = components();
+        std::vector<int> part = componentsOf(b.links);
         for (const Candidate &c : candidates)
             if (part[c.a] != part[c.b]) {
                 b.link(c.a, c.b);
@@ -461,6 +481,33 @@ bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater,
                 break;
             }
     }
+
+    // A node placed to serve a bay or a sliver of ground (a notch in a ridge, the strip between a
+    // wall and the level's edge) may have no straight drive to any other node; one more node with a
+    // clear drive to it and to the player start's part of the graph joins it, where it takes no
+    // ground from a node that ground could drive to. Ground sealed off by solids has no such point
+    // and stays cut off.
+    if (level.graphAuto && playerNode >= 0)
+        for (int v = 0; v < n; v++) {
+            std::vector<int> part = componentsOf(b.links);
+            if (part[v] == part[playerNode]) continue;
+            int joined = -1;
+            auto bridges = [&](Point q) {
+                if (!driveClear(b.roomy, b.nodes[v], q)) return false;
+                for (int m = 0; m < n; m++)
+                    if (part[m] == part[playerNode] && distance(q, b.nodes[m]) <= reach &&
+                        driveClear(b.roomy, q, b.nodes[m]) &&
+                        (joined < 0 || distance(q, b.nodes[m]) < distance(q, b.nodes[joined])))
+                        joined = m;
+                return joined >= 0 && b.drivableWhereNearest(q);
+            };
+            Point q;
+            if (!nearestFree(b.roomy, b.nodes[v], (int)reach, BRIDGE_STEP, bridges, &q)) continue;
+            int bridge = b.addNode(q);
+            n++;
+            b.link(v, bridge);
+            b.link(bridge, joined);
+        }
 
     if (!level.graphAuto) {
         // Hand-placed graphs: every target's nearest node must be close to it.
@@ -477,7 +524,7 @@ bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater,
         for (const SpawnRecord &s : level.spawns) need({s.x, s.y}, "this spawner", s.where);
     }
 
-    std::vector<int> part = components();
+    std::vector<int> part = componentsOf(b.links);
     for (int t : targets)
         if (t >= 0 && playerNode >= 0 && part[t] != part[playerNode])
             diagnostics->error(level.source, "path node at " + std::to_string(b.nodes[t].x) + "," +
@@ -487,6 +534,7 @@ bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater,
     graph->nodes.clear();
     graph->edges.clear();
     graph->wades = !avoidWater;
+    graph->startNode = playerNode;
     for (int i = 0; i < n; i++) graph->nodes.push_back({i + 1, b.nodes[i]});
     for (int i = 0; i < n; i++) {
         std::vector<int> sorted = b.links[i];
@@ -495,6 +543,59 @@ bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater,
             graph->edges.push_back({j + 1, i + 1, (int)std::lround(distance(b.nodes[i], b.nodes[j]))});
     }
     return diagnostics->errors.empty();
+}
+
+std::string cellName(Point at, int cell) { return "@" + std::to_string(at.x / cell) + "," + std::to_string(at.y / cell); }
+
+bool marks(const SealedMark &mark, Point at, int cell) {
+    int col = at.x / cell, row = at.y / cell;
+    return col >= mark.fromCol && col <= mark.toCol && row >= mark.fromRow && row <= mark.toRow;
+}
+
+// Where a node comes from in the source: the line that placed it by hand, or else its cell's row
+// of the terrain grid.
+std::string nodeWhere(const Level &level, Point at) {
+    for (const HandNode &hand : level.forcedNodes)
+        if (hand.at.x == at.x && hand.at.y == at.y) return hand.where;
+    int col = at.x / level.cell, row = at.y / level.cell;
+    if (level.terrainLine > 0 && row < level.terrainRows && col < level.terrainColumns)
+        return level.source + ":" + std::to_string(level.terrainLine + row) + " column " + std::to_string(col + 1);
+    return level.source;
+}
+
+// A part of the graph with no edge to the player start's part is a pocket of ground that units
+// can neither be sent into nor led out of: a unit standing there finds no path, and a search
+// for a goal there runs through the whole graph before it fails. Every target already lies in
+// the start's part; any other part is an error unless a sealed mark covers one of its nodes.
+void checkSealedNodes(const Level &level, const Graph &graph, Diagnostics *diagnostics) {
+    if (graph.startNode < 0) return;
+    std::vector<std::vector<int>> links(graph.nodes.size());
+    for (const PathEdgeOut &e : graph.edges) links[e.from - 1].push_back(e.to - 1);
+    std::vector<int> part = componentsOf(links);
+    std::map<int, std::vector<Point>> pockets;  // part -> where its nodes stand, in node order
+    for (size_t i = 0; i < graph.nodes.size(); i++)
+        if (part[i] != part[graph.startNode]) pockets[part[i]].push_back(graph.nodes[i].at);
+    std::vector<bool> used(level.sealedMarks.size(), false);
+    for (const auto &pocket : pockets) {
+        bool meant = false;
+        for (size_t m = 0; m < level.sealedMarks.size(); m++)
+            for (const Point &at : pocket.second)
+                if (marks(level.sealedMarks[m], at, level.cell)) meant = used[m] = true;
+        if (meant) continue;
+        Point at = pocket.second[0];
+        std::string cell = cellName(at, level.cell);
+        std::string cutOff = pocket.second.size() == 1
+                                 ? " has no edge"
+                                 : " and " + std::to_string(pocket.second.size() - 1) +
+                                       " more joined to it are cut off from the player start";
+        diagnostics->error(nodeWhere(level, at), "path node at " + std::to_string(at.x) + "," + std::to_string(at.y) +
+                                                     " (cell " + cell + ")" + cutOff +
+                                                     ": a pocket of ground the path graph cannot leave; open it, "
+                                                     "or mark it 'sealed " + cell + "' if it is meant");
+    }
+    for (size_t m = 0; m < level.sealedMarks.size(); m++)
+        if (!used[m])
+            diagnostics->warning(level.sealedMarks[m].where, "sealed marks no path node cut off from the player start");
 }
 
 }  // namespace
@@ -519,12 +620,13 @@ int unservedPoints(const Level &level, const Footprints &feet, const Graph &grap
 
 bool buildGraph(const Level &level, const Footprints &feet, Graph *graph, Diagnostics *diagnostics) {
     Diagnostics dry;
-    if (buildGraphOnce(level, feet, true, graph, &dry)) {
-        diagnostics->notes.insert(diagnostics->notes.end(), dry.notes.begin(), dry.notes.end());
-        return true;
-    }
+    bool built = buildGraphOnce(level, feet, true, graph, &dry);
+    if (built) diagnostics->notes.insert(diagnostics->notes.end(), dry.notes.begin(), dry.notes.end());
     // Some target lies beyond water only: let the graph wade.
-    return buildGraphOnce(level, feet, false, graph, diagnostics);
+    else built = buildGraphOnce(level, feet, false, graph, diagnostics);
+    // Checked on the graph as written: a pocket is no reason to wade.
+    if (built) checkSealedNodes(level, *graph, diagnostics);
+    return diagnostics->errors.empty();
 }
 
 }  // namespace levelc

@@ -52,6 +52,18 @@ struct SpawnRecord {
 
 enum LevelRole { ROLE_CAMPAIGN, ROLE_TUTORIAL, ROLE_FINAL, ROLE_FREE };
 
+struct HandNode {
+    Point at;
+    std::string where;
+};
+
+// Cells (inclusive) where path nodes cut off from the player start are meant: a pocket of ground
+// no unit is ever sent to.
+struct SealedMark {
+    int fromCol = 0, fromRow = 0, toCol = 0, toRow = 0;
+    std::string where;
+};
+
 // A parsed and laid-out level.
 struct Level {
     std::string source;     // path of the source, for messages and the opening comment
@@ -65,14 +77,17 @@ struct Level {
     int width = 0, height = 0;
     Point enemy, player;
     bool hasEnemy = false, hasPlayer = false;
+    int terrainLine = 0;    // source line of the terrain grid's first row; 0 when there is none
+    int terrainRows = 0, terrainColumns = 0;
     std::vector<TileRecord> tiles;
     std::vector<SpawnRecord> spawns;
     // Graph options and hand-placed parts.
     bool graphAuto = true;
     int spacing = 140;
     int margin = 16;
-    std::vector<Point> forcedNodes;
+    std::vector<HandNode> forcedNodes;
     std::vector<std::pair<Point, Point>> forcedEdges;
+    std::vector<SealedMark> sealedMarks;
 };
 
 struct PathNodeOut {
@@ -87,6 +102,7 @@ struct Graph {
     std::vector<PathEdgeOut> edges;  // both directions written out
     int nodeW = 6, nodeH = 6;
     bool wades = false;  // built with slow water open, since some target lay beyond it
+    int startNode = -1;  // index in nodes of the player start's node, the part every target lies in
 };
 
 // Ground units' largest body and the building images, as the game will size them.
@@ -101,7 +117,8 @@ bool parseLevel(const std::string &text, const std::string &sourceName, ImageSiz
 
 Footprints readFootprints(ImageSizes *images);
 
-// Builds the path graph from the tiles; errors for unreachable targets.
+// Builds the path graph from the tiles; errors for unreachable targets and for nodes cut off from
+// the player start that no sealed mark covers, warnings for marks that cover none.
 bool buildGraph(const Level &level, const Footprints &footprints, Graph *graph, Diagnostics *diagnostics);
 
 // How many points of open ground (on the graph's check lattice) have a nearest node, as the game

@@ -1,4 +1,5 @@
 // Reading a level source: header lines, the terrain and overlay grids, objects, spawners, graph.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <set>
@@ -340,16 +341,26 @@ bool parseLevel(const std::string &text, const std::string &sourceName, ImageSiz
         } else if (key == "node" && need(2)) {
             Point p;
             if (!parsePosition(items[1], level->cell, &p)) diagnostics->error(where, "node needs a position");
-            else level->forcedNodes.push_back(p);
+            else level->forcedNodes.push_back({p, where});
         } else if (key == "edge" && need(3)) {
             Point a, b;
             if (!parsePosition(items[1], level->cell, &a) || !parsePosition(items[2], level->cell, &b))
                 diagnostics->error(where, "edge needs two positions");
             else level->forcedEdges.push_back({a, b});
+        } else if (key == "sealed" && need(2)) {
+            // Cells only: a pocket is found by the cell its node lies in, as the error names it.
+            Point from, to;
+            bool good = items.size() <= 3 && items[1][0] == '@' && parsePosition(items[1], 1, &from);
+            to = from;
+            if (items.size() == 3) good = good && items[2][0] == '@' && parsePosition(items[2], 1, &to);
+            if (!good) diagnostics->error(where, "sealed needs @col,row, or two of them for an area");
+            else
+                level->sealedMarks.push_back({std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x),
+                                              std::max(from.y, to.y), where});
         } else if (!(key == "file" || key == "name" || key == "ground" || key == "win" || key == "cell" ||
                      key == "role" || key == "size" || key == "enemy" || key == "player" || key == "site" ||
                      key == "gfx" || key == "obj" || key == "spawn" || key == "graph" || key == "node" ||
-                     key == "edge")) {
+                     key == "edge" || key == "sealed")) {
             diagnostics->error(where, "unknown line '" + key + "'");
         }
     }
@@ -372,6 +383,9 @@ bool parseLevel(const std::string &text, const std::string &sourceName, ImageSiz
             if (source.overlay[r].size() != columns)
                 diagnostics->error(at(sourceName, source.overlayLine + (int)r), "overlay rows differ in length");
     }
+    level->terrainLine = source.terrain.empty() ? 0 : source.terrainLine;
+    level->terrainRows = (int)source.terrain.size();
+    level->terrainColumns = (int)columns;
     if (source.sizeFromGrid) {
         level->width = (int)columns * level->cell;
         level->height = (int)source.terrain.size() * level->cell;

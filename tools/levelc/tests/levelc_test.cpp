@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -345,6 +346,57 @@ TEST(Levelc, GraphsServeAllOpenGround) {
     lonely.nodes[0].at = {0, 0};
     lonely.edges.clear();
     EXPECT_GT(levelc::unservedPoints(result.level, result.footprints, lonely), 0);
+}
+
+// The fixture with the start of terrain row `row` drawn over by `glyphs`.
+std::string withTerrainRow(std::string text, int row, const std::string &glyphs) {
+    size_t at = text.find("terrain:\n") + 9;
+    for (int r = 0; r < row; r++) at = text.find('\n', at) + 1;
+    text.replace(at, glyphs.size(), glyphs);
+    return text;
+}
+
+// Ground sealed off by walls gets path nodes that no unit is ever led into or out of; the error
+// names the node's position, its cell and its source line, and a mark says such a pocket is meant.
+TEST(Levelc, PocketsTheGraphCannotLeaveAreRefusedUnlessMarked) {
+    const std::string f = FIXTURE;
+    const std::string corner = withTerrainRow(withTerrainRow(withTerrainRow(f, 9, "###"), 10, "..#"), 11, "..#");
+    const std::string wide = withTerrainRow(withTerrainRow(withTerrainRow(f, 9, "######"), 10, ".....#"), 11, ".....#");
+    const std::string appended = "fixture.lvl:" + std::to_string(std::count(f.begin(), f.end(), '\n') + 1) + ": ";
+    const struct {
+        const char *label;
+        std::string text;
+        std::string error, warning;  // empty: none expected
+    } cases[] = {
+        {"a node alone in a walled corner", corner,
+         "fixture.lvl:22 column 1: error: path node at 4,416 (cell @0,10) has no edge: a pocket of ground the path "
+         "graph cannot leave; open it, or mark it 'sealed @0,10' if it is meant",
+         ""},
+        {"the corner marked", corner + "sealed @0,10\n", "", ""},
+        {"two joined nodes in a wider pocket", wide,
+         "fixture.lvl:22 column 2: error: path node at 56,416 (cell @1,10) and 1 more joined to it are cut off from "
+         "the player start",
+         ""},
+        {"the wider pocket marked as an area, corners either way round", wide + "sealed @4,11 @0,10\n", "", ""},
+        {"a hand-placed node in the pocket", corner + "node 40,440\n", appended + "error: path node at 40,440 (cell @1,11)", ""},
+        // The strip between the two grey bases and the level's edge is open at its ends: its node is
+        // joined through one more.
+        {"a strip beside the level's edge", withTerrainRow(f, 11, ".....#..#"), "", ""},
+        {"a mark where no node is cut off", f + "sealed @5,5\n", "",
+         appended + "warning: sealed marks no path node cut off from the player start"},
+        {"a mark in px", f + "sealed 200,200\n", appended + "error: sealed needs @col,row", ""},
+        {"a mark of three cells", f + "sealed @1,1 @2,2 @3,3\n", appended + "error: sealed needs @col,row", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        levelc::CompileResult result = compile(c.text);
+        std::string warnings;
+        for (const std::string &w : result.diagnostics.warnings) warnings += w + "\n";
+        if (c.error.empty()) EXPECT_TRUE(result.ok()) << allErrors(result);
+        else EXPECT_NE(allErrors(result).find(c.error), std::string::npos) << allErrors(result);
+        if (c.warning.empty()) EXPECT_EQ(warnings.find("sealed"), std::string::npos) << warnings;
+        else EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
+    }
 }
 
 TEST(Levelc, PngSizesComeFromTheHeader) {
