@@ -3,12 +3,26 @@
 # its seed corpus, after replaying every input that once made it fail (fuzz/regressions).
 # A crash leaves its input in build-fuzz/crashes/ and fails the run; keep such an input as a
 # regression in fuzz/regressions/<target>/ once the fault is fixed.
+#   scripts/run-fuzz.sh [TARGET ...]   the named targets (default all), e.g. level_reader
 #   FUZZ_SECONDS  seconds per target (default 20)
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 seconds="${FUZZ_SECONDS:-20}"
+all_targets=(level_reader path_reader settings_reader profile_reader campaign_reader high_score_reader)
+
+targets=("$@")
+[ "${#targets[@]}" -gt 0 ] || targets=("${all_targets[@]}")
+for target in "${targets[@]}"; do
+  case " ${all_targets[*]} " in
+    *" $target "*) ;;
+    *)
+      echo "fuzz: no target named '$target'; the targets are: ${all_targets[*]}" >&2
+      exit 2
+      ;;
+  esac
+done
 
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "${JOBS:-4}" >/dev/null
@@ -20,7 +34,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 passed=0
 failed=0
-for target in level_reader path_reader settings_reader profile_reader campaign_reader high_score_reader; do
+for target in "${targets[@]}"; do
   binary="$build/fuzz_$target"
   dict=()
   case "$target" in
