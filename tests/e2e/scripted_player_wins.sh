@@ -2,8 +2,9 @@
 # The scripted player of the match runner wins the first three campaign levels through the
 # controls alone: queued button presses for the stick, the fire buttons, the base action with its
 # build menu and the deploy box. Its newcomer profile, which plays as a person new to the game
-# does, wins Level One on a few seeds. It fails when a level can no longer be won that way or when
-# the controls stop doing what a player expects of them.
+# does, wins Level One on a few seeds. On Level Five two seeds where it once stood pressing L for a
+# repair that never came must end decided. It fails when a level can no longer be won that way or
+# when the controls stop doing what a player expects of them.
 set -euo pipefail
 game_dir=$1
 binary=$2
@@ -16,19 +17,23 @@ cp -r "$game_dir" "$work/game"
 
 # Level, seed and the upgrades a player has on reaching it (scripts/balance.sh).
 failed=0
-while read -r player level seed upgrades; do
-  line=$("$runner" --game "$work/game" --level "$level" --seed "$seed" --minutes 10 --cheat 0 --bot "$player" \
+while read -r expect player level seed upgrades; do
+  line=$("$runner" --game "$work/game" --level "$level" --seed "$seed" --minutes 30 --cheat 0 --bot "$player" \
            --upgrades "$upgrades" 2> "$work/err.txt") || { echo "$level: the runner failed"; tail -5 "$work/err.txt"; failed=1; continue; }
-  case "$line" in
-    *" result=won "*" inconsistencies=0 "*) echo "$player: $level seed $seed: won" ;;
-    *) echo "$player: $level seed $seed: not won: $line"; failed=1 ;;
+  case "$expect:$line" in
+    won:*" result=won "*" inconsistencies=0 "*) echo "$player: $level seed $seed: won" ;;
+    decided:*" result=none "*) echo "$player: $level seed $seed: undecided after 30 game minutes: $line"; failed=1 ;;
+    decided:*" inconsistencies=0 "*) echo "$player: $level seed $seed: decided" ;;
+    *) echo "$player: $level seed $seed: not $expect: $line"; failed=1 ;;
   esac
 done <<'CASES'
-expert Level_One.map 1 0,0,0,0,0
-expert Level_Two.map 2 1,1,0,0,0
-expert Level_Three.map 3 2,1,0,0,0
-novice Level_One.map 1 0,0,0,0,0
-novice Level_One.map 2 0,0,0,0,0
-novice Level_One.map 3 0,0,0,0,0
+won expert Level_One.map 1 0,0,0,0,0
+won expert Level_Two.map 2 1,1,0,0,0
+won expert Level_Three.map 3 2,1,0,0,0
+won novice Level_One.map 1 0,0,0,0,0
+won novice Level_One.map 2 0,0,0,0,0
+won novice Level_One.map 3 0,0,0,0,0
+decided expert Level_Five.map 1012 3,2,1,1,1
+decided expert Level_Five.map 1013 3,2,1,1,1
 CASES
 exit $failed

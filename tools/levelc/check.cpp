@@ -201,7 +201,7 @@ void checkLevel(const Level &level, const Footprints &feet, ImageSizes *images, 
     for (const SpawnRecord &s : level.spawns) {
         checkFootprint(level, feet, s.x, s.y, "the spawner", s.where, d);
         if (s.team != 0 && s.team != 1) d->error(s.where, "spawner team must be 0 or 1");
-        if (s.type < 0 || s.type > 2) d->error(s.where, "spawner type must be tank, infantry or aircraft");
+        if (s.type < 0 || s.type > 3) d->error(s.where, "spawner type must be tank, infantry, aircraft or tower");
         if (s.order < 0 || s.order > 3) d->error(s.where, "spawner order must be 0 to 3");
         if (s.team == 1 && s.order == 3 && defend == 0) d->warning(s.where, "attack-tile spawner with nothing to attack");
         if (s.team == 0 && s.order == 2) d->warning(s.where, "a team-0 unit attacking the player does nothing");

@@ -38,6 +38,7 @@ const Uint32 ACTION_RETRY_MS = 1500;    // a base action or purchase that did no
 const Uint32 FIRST_LOOK_SPREAD_MS = 500;  // the first press comes up to this long after the start
 const int REPAIR_ATTEMPTS = 3;          // repair presses in a row that did nothing before giving up
 const Uint32 REPAIR_PAUSE_MS = 30000;   // and for how long
+const Uint32 REPAIR_TASK_MS = 20000;    // a repair not done in this long is given up
 const int CELL = 4;                     // px of the clearance grid
 const int ROOM = 2;                     // px kept free around the tank when judging ground
 const int MINE_ROOM = 4;                // px kept between the tank and an enemy mine
@@ -438,6 +439,7 @@ struct Bot {
     int repairAttempts = 0;          // repair presses in a row, the earlier ones without effect
     int healthAtRepair = 0;          // the tank's health at the last repair press
     Uint32 repairsBlockedUntil = 0;  // game time (ms)
+    Uint32 repairTaskSince = 0;      // game time (ms) the repair in hand was chosen
     Uint32 firstPressAt = 0;         // game time (ms)
 };
 Bot gBot;
@@ -780,6 +782,13 @@ bool pointBesideCitadel(const Reach &reach, const Building *citadel, Point *out,
 
 bool chooseRepair(const Reach &reach, Task *task) {
     if (!gBot.profile->drivesToRepair || gGameTime < gBot.repairsBlockedUntil) return false;
+    // A repair that has not come about in this long (the point beside the Citadel cannot be
+    // reached, or L does something else there) is given up for a while.
+    if (gBot.task.kind == TASK_REPAIR && gGameTime - gBot.repairTaskSince > REPAIR_TASK_MS) {
+        gBot.repairsBlockedUntil = gGameTime + REPAIR_PAUSE_MS;
+        note("the repair did not come about; none for %u s", REPAIR_PAUSE_MS / 1000);
+        return false;
+    }
     if (own().citadels < 1 || (Uint32)own().credits < (Uint32)REPAIR_PRICE) return false;
     float health = (float)gPlayer->health / (float)std::max(1, gPlayer->maxHealth);
     const Building *near = ownCitadelNear(tankAt(), NEAR_CITADEL, true);
@@ -962,6 +971,7 @@ void chooseTask() {
         gBot.route.clear();
         gBot.routeGoal = {-1, -1};
         gBot.lastFiringChoice = 0;
+        if (next.kind == TASK_REPAIR) gBot.repairTaskSince = gGameTime;
     }
     gBot.task = next;
     if (next.goalSet && (gBot.route.empty() || gBot.routeGoal.x != next.goal.x || gBot.routeGoal.y != next.goal.y)) {
@@ -1309,10 +1319,9 @@ int unstuckHeading() {
     return gBot.unstickHeading;
 }
 
-// L for a repair. Presses that leave the tank short of full health (another rule of the base
-// action came first, the Citadel is out of reach after all) are counted: after a few in a row the
-// tank stops trying for a while and goes about its business, instead of pressing L for the rest of
-// the match.
+// L for a repair. Presses that leave the tank short of full health (the Citadel is out of reach
+// after all) are counted: after a few in a row the tank stops trying for a while and goes about its
+// business, instead of pressing L for the rest of the match.
 void pressRepair() {
     bool lastDidNothing = gBot.repairAttempts > 0 && gPlayer->health <= gBot.healthAtRepair;
     gBot.repairAttempts = lastDidNothing ? gBot.repairAttempts + 1 : 1;

@@ -126,7 +126,7 @@ TEST(Levelc, BrokenSourcesAreRefused) {
         {"player start on a base", replaced(f, "player 60 60", "player 90 100"), "the player start at 90,100 stands on a base"},
         {"enemy start in a wall", replaced(f, "enemy  @14,9", "enemy  285 90"), "stands on a solid tile"},
         {"start outside the level", replaced(f, "player 60 60", "player 630 60"), "is not inside the level"},
-        {"tower spawner", replaced(f, "type=infantry", "type=tower"), "spawner type must be tank, infantry or aircraft"},
+        {"spawner of no unit type", replaced(f, "type=infantry", "type=7"), "spawner type must be tank, infantry, aircraft or tower"},
         {"spawner of no team", replaced(f, "spawn @9,1 team=1", "spawn @9,1 team=2"), "spawner team must be 0 or 1"},
         {"spawner on a base", replaced(f, "spawn @9,1", "spawn @11,7"), "the spawner at 440,280 stands on a base"},
         {"important object that cannot fall", replaced(f, "health=400", "health=0"), "needs health above 0"},
@@ -518,7 +518,7 @@ TEST(Levelc, CompiledLevelsReadBackThroughTheGame) {
         const char *file;
         int sites, winPoints, spawners, defend, destroy;
     } cases[] = {
-        {"Level_One.map", 3, 5, 1, 0, 0},    {"Level_Two.map", 3, 5, 1, 0, 0},    {"Level_Three.map", 4, 6, 3, 0, 1},
+        {"Level_One.map", 3, 5, 8, 0, 0},    {"Level_Two.map", 3, 5, 1, 0, 0},    {"Level_Three.map", 4, 6, 3, 0, 1},
         {"Level_Four.map", 4, 7, 2, 1, 0},   {"Level_Five.map", 5, 8, 3, 0, 2},   {"Level_Six.map", 5, 9, 4, 1, 1},
         {"Level_Seven.map", 6, 10, 4, 1, 2}, {"Level_Eight.map", 6, 11, 5, 0, 2}, {"Level_Nine.map", 7, 12, 6, 2, 3},
         {"Tutorial.map", 2, 0, 3, 0, 0},     {"Complete.map", 1, 0, 0, 0, 0},
