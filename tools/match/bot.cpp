@@ -435,7 +435,6 @@ struct Bot {
     const BotProfile *profile = &EXPERT;
     std::deque<std::pair<Uint32, Aim>> seen;  // aims seen, with the game times they will be acted on
     Uint32 lastDeployAt = 0;
-    int deploys = 0;
     int repairAttempts = 0;          // repair presses in a row, the earlier ones without effect
     int healthAtRepair = 0;          // the tank's health at the last repair press
     Uint32 repairsBlockedUntil = 0;  // game time (ms)
@@ -1160,7 +1159,6 @@ void deploy(int row, bool withOrder) {
     gBot.presses.tap(BUTTON_X);
     gBot.lastActionAt = gGameTime;
     gBot.lastDeployAt = gGameTime;
-    gBot.deploys++;
     gBot.report.deployed++;
 }
 
@@ -1193,7 +1191,7 @@ const Building *enemyCitadelInReach(Point at) {
 bool tryDeploy() {
     const BotProfile &profile = *gBot.profile;
     if (gGameTime - gBot.startTime < profile.firstDeployMs) return false;
-    if (profile.deployEveryMs && gBot.deploys > 0 && gGameTime - gBot.lastDeployAt < profile.deployEveryMs) return false;
+    if (profile.deployEveryMs && gBot.report.deployed > 0 && gGameTime - gBot.lastDeployAt < profile.deployEveryMs) return false;
     Team &team = own();
     int credits = team.credits;
     bool freeSite = false;

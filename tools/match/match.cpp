@@ -28,6 +28,8 @@
 
 namespace {
 
+const long STRUCTURE_REACH_SQ = 14400;  // 120 px, squared: units open fire on a building within it
+
 struct Options {
     std::string gameDir = ".";
     std::string level;
@@ -206,6 +208,12 @@ struct SeenBuilding {
     int team;
 };
 
+SeenBuilding seenBuilding(const Building *b) { return {b, b->createdAt, b->type, b->team}; }
+
+bool sameBuilding(const SeenBuilding &a, const SeenBuilding &b) {
+    return a.record == b.record && a.createdAt == b.createdAt && a.type == b.type && a.team == b.team;
+}
+
 struct MatchStats {
     int unitsMade[2] = {0, 0};
     int unitsLost[2] = {0, 0};
@@ -248,18 +256,15 @@ void countMadeAndLost(MatchStats *stats) {
     stats->unitTeams = teams;
 
     std::vector<SeenBuilding> seen;
-    for (const Building *b = gBuildings; b; b = b->next) seen.push_back({b, b->createdAt, b->type, b->team});
-    auto same = [](const SeenBuilding &a, const SeenBuilding &b) {
-        return a.record == b.record && a.createdAt == b.createdAt && a.type == b.type && a.team == b.team;
-    };
+    for (const Building *b = gBuildings; b; b = b->next) seen.push_back(seenBuilding(b));
     for (const SeenBuilding &now : seen) {
         bool known = false;
-        for (const SeenBuilding &before : stats->buildings) known = known || same(now, before);
+        for (const SeenBuilding &before : stats->buildings) known = known || sameBuilding(now, before);
         if (!known && validTeam(now.team)) stats->buildingsMade[now.team]++;
     }
     for (const SeenBuilding &before : stats->buildings) {
         bool still = false;
-        for (const SeenBuilding &now : seen) still = still || same(now, before);
+        for (const SeenBuilding &now : seen) still = still || sameBuilding(now, before);
         if (!still && validTeam(before.team)) stats->buildingsLost[before.team]++;
     }
     stats->buildings = seen;
@@ -280,29 +285,26 @@ void checkUnits(MatchStats *stats, int frame) {
 
 // An enemy unit within the reach at which units open fire on a building (120 px between corners)
 // of a Citadel team 0 held at the start: how soon the player's home comes under attack.
-void noteEnemyAtCitadel(MatchStats *stats, double seconds) {
+void noteEnemyAtCitadel(MatchStats *stats, double seconds, int verbose) {
     if (!stats->homeCitadelsSeen) {
         stats->homeCitadelsSeen = true;
         for (const Building *b = gBuildings; b; b = b->next)
-            if (b->type == BUILDING_CITADEL && b->team == TEAM_PLAYER)
-                stats->homeCitadels.push_back({b, b->createdAt, b->type, b->team});
+            if (b->type == BUILDING_CITADEL && b->team == TEAM_PLAYER) stats->homeCitadels.push_back(seenBuilding(b));
     }
     if (stats->enemyAtCitadelSeconds >= 0) return;
-    const int REACH_SQ = 14400;
     for (const Building *b = gBuildings; b; b = b->next) {
         bool home = false;
-        for (const SeenBuilding &h : stats->homeCitadels)
-            home = home || (h.record == b && h.createdAt == b->createdAt && h.type == b->type && h.team == b->team);
+        for (const SeenBuilding &h : stats->homeCitadels) home = home || sameBuilding(h, seenBuilding(b));
         if (!home || b->health <= 0) continue;
         for (const Unit *u = gUnits; u; u = u->next) {
             if (u->team != TEAM_ENEMY || u->health <= 0) continue;
             long dx = u->rect.x - b->rect.x, dy = u->rect.y - b->rect.y;
-            if (dx * dx + dy * dy <= REACH_SQ) {
-                stats->enemyAtCitadelSeconds = seconds;
-                fprintf(stderr, "%.1fs: enemy %s %d at %d,%d within reach of the Citadel at %d,%d\n", seconds, u->name,
-                        u->id, u->rect.x, u->rect.y, b->rect.x, b->rect.y);
-                return;
-            }
+            if (dx * dx + dy * dy > STRUCTURE_REACH_SQ) continue;
+            stats->enemyAtCitadelSeconds = seconds;
+            if (verbose)
+                fprintf(stderr, "%.1fs: enemy %s at %d,%d within reach of the Citadel at %d,%d\n", seconds, u->name,
+                        u->rect.x, u->rect.y, b->rect.x, b->rect.y);
+            return;
         }
     }
 }
@@ -375,7 +377,7 @@ int main(int argc, char **argv) {
         countMadeAndLost(&stats);
         checkUnits(&stats, frames);
         noteResult(&stats, seconds);
-        noteEnemyAtCitadel(&stats, seconds);
+        noteEnemyAtCitadel(&stats, seconds, options.verbose);
         if (options.timeline > 0 && seconds >= nextTimeline) {
             nextTimeline += options.timeline;
             const Team &p = gTeams[TEAM_PLAYER], &e = gTeams[TEAM_ENEMY];
