@@ -343,6 +343,15 @@ TEST_F(Saves, NewGameAfterALoadResetsTheProfileButKeepsTheCampaign) {
 namespace {
 
 const char *const NAME_PROMPT = "Enter name:   Press Start to finish";
+
+bool samePixels(SDL_Surface *a, SDL_Surface *b) {
+    if (!a || !b || a->w != b->w || a->h != b->h || a->format->BytesPerPixel != b->format->BytesPerPixel) return false;
+    for (int y = 0; y < a->h; y++)
+        if (memcmp(static_cast<Uint8 *>(a->pixels) + y * a->pitch, static_cast<Uint8 *>(b->pixels) + y * b->pitch,
+                   (size_t)a->w * a->format->BytesPerPixel) != 0)
+            return false;
+    return true;
+}
 const std::vector<int> ANSWER_YES = {BUTTON_B};
 const std::vector<int> ANSWER_NO = {BUTTON_RIGHT, BUTTON_B};
 const std::vector<int> NAME_XYZ = {BUTTON_DOWN, BUTTON_DOWN, BUTTON_DOWN, BUTTON_B, BUTTON_RIGHT, BUTTON_UP,
@@ -420,6 +429,13 @@ TEST_F(Saves, NewGameAsksBeforeTakingANameThatHasASavedGame) {
         for (size_t i = 0; i < c.dialogs.size(); i++)
             EXPECT_TRUE(dialogShows(scriptPicture("dialog_" + std::to_string(i)), c.dialogs[i].shows))
                 << "dialog " << i << ": " << c.dialogs[i].shows;
+        // After No the name entry comes back as it first opened (the name shown is the same),
+        // not over the question, whose words would show through its panel.
+        for (size_t i = 1; i < c.dialogs.size(); i++) {
+            if (c.dialogs[i].shows != std::string(NAME_PROMPT)) continue;
+            EXPECT_TRUE(samePixels(scriptPicture("dialog_0"), scriptPicture("dialog_" + std::to_string(i))))
+                << "dialog " << i << " is not the first name entry again";
+        }
         scriptStop();
         EXPECT_STREQ(c.profileName, gProfile.name);
         EXPECT_EQ(filesBefore, folderContents(".")) << "the question touches no file";

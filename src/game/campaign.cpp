@@ -9,6 +9,7 @@
 #include "game/tutorial.h"
 #include "menus/dialogs.h"
 #include "shell/settings.h"
+#include "shell/startup.h"
 #include "shell/tokens.h"
 
 namespace {
@@ -166,11 +167,17 @@ void clampUnlocked(const char *profileName, Campaign *campaign) {
 
 int newProfile() {
     initProfile(&gProfile);
-    // No goes back to the name entry, which still shows the name just refused.
-    do {
+    // No goes back to the name entry, which still shows the name just refused. The entry comes
+    // back over the screen it first opened on, not over the question (whose words would show
+    // through its panel).
+    SDL_Surface *before = SDL_ConvertSurface(gScreen, gScreen->format, 0);
+    for (bool asked = false;; asked = true) {
+        if (asked && before) SDL_BlitSurface(before, nullptr, gScreen, nullptr);
         const char *name = enterName("Enter name:   Press Start to finish");
         snprintf(gProfile.name, sizeof gProfile.name, "%.3s", name);
-    } while (!nameMayBeUsed(gProfile.name));
+        if (nameMayBeUsed(gProfile.name)) break;
+    }
+    if (before) SDL_FreeSurface(before);
     if (confirmYesNo("Play tutorial?") == ANSWER_YES) playTutorial();
     return 0;
 }
