@@ -206,7 +206,10 @@ void checkLevel(const Level &level, const Footprints &feet, ImageSizes *images, 
         if (s.team == 1 && s.order == 3 && defend == 0) d->warning(s.where, "attack-tile spawner with nothing to attack");
         if (s.team == 0 && s.order == 2) d->warning(s.where, "a team-0 unit attacking the player does nothing");
         if (s.team == 1 && s.type == 2) d->warning(s.where, "enemy aircraft are nearly unkillable early on");
-        if (s.mode == 1 && s.count == -1) d->warning(s.where, "a periodic spawner that never runs out piles up units");
+        if (s.mode == 1 && s.units == SPAWN_ENDLESS)
+            d->warning(s.where, "a periodic spawner that never runs out piles up units");
+        if (s.mode == 1 && s.type == 3 && s.units != 1)
+            d->warning(s.where, "a periodic tower spawner that makes more than one tower stacks them on one spot");
     }
 
     // The tutorial's script: build on a free site with four grey bases, then reclaim the enemy's.

@@ -45,9 +45,15 @@ struct TileRecord {
     std::string where;      // source position, for messages
 };
 
+// A source says how many units a spawner makes in all; the level file holds one less, since the
+// game's spawner makes one unit more than the count it reads.
+const int SPAWN_ENDLESS = -1;  // units: a spawner that never runs out ("count=endless")
+
 struct SpawnRecord {
-    int x = 0, y = 0, team = 1, type = 0, count = 0, intervalMs = 0, order = 0, mode = 0;
+    int x = 0, y = 0, team = 1, type = 0, intervalMs = 0, order = 0, mode = 0;
+    int units = 1;  // made in all, or SPAWN_ENDLESS
     std::string where;
+    int fileCount() const { return units == SPAWN_ENDLESS ? -1 : units - 1; }
 };
 
 enum LevelRole { ROLE_CAMPAIGN, ROLE_TUTORIAL, ROLE_FINAL, ROLE_FREE };

@@ -55,7 +55,7 @@ std::string mapText(const Level &level) {
     }
     out << "Ressuply_Info:\n";
     for (const SpawnRecord &s : level.spawns)
-        out << s.x << " " << s.y << " " << s.team << " " << s.type << " " << s.count << " " << s.intervalMs << " "
+        out << s.x << " " << s.y << " " << s.team << " " << s.type << " " << s.fileCount() << " " << s.intervalMs << " "
             << s.order << " " << s.mode << "\n";
     return out.str();
 }

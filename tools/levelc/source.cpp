@@ -319,9 +319,10 @@ bool parseLevel(const std::string &text, const std::string &sourceName, ImageSiz
             spawn.x = p.x, spawn.y = p.y;
             if (!parseOptions(items, 2, &options, &bad)) diagnostics->error(where, "bad option " + bad);
             const std::map<std::string, int> none;
+            const std::map<std::string, int> endless = {{"endless", SPAWN_ENDLESS}};
             const std::tuple<const char *, int *, const std::map<std::string, int> *> fields[] = {
                 {"team", &spawn.team, &none},        {"type", &spawn.type, &types},
-                {"count", &spawn.count, &none},      {"interval", &spawn.intervalMs, &none},
+                {"count", &spawn.units, &endless},   {"interval", &spawn.intervalMs, &none},
                 {"order", &spawn.order, &orders},    {"mode", &spawn.mode, &modes}};
             for (const auto &field : fields) {
                 const char *name = std::get<0>(field);
@@ -329,6 +330,10 @@ bool parseLevel(const std::string &text, const std::string &sourceName, ImageSiz
                 else if (!namedValue(options[name], *std::get<2>(field), std::get<1>(field)))
                     diagnostics->error(where, std::string("bad ") + name + " " + options[name]);
             }
+            if (options.count("count") && options["count"] != "endless" && spawn.units < 1)
+                diagnostics->error(where, "count=" + options["count"] +
+                                              " is no number of units: count is how many units the spawner makes in "
+                                              "all, 1 or more, or endless for one that never runs out");
             level->spawns.push_back(spawn);
         } else if (key == "graph" && need(2)) {
             level->graphAuto = items[1] == "auto";

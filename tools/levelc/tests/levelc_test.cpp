@@ -96,7 +96,8 @@ TEST(Levelc, FixtureCompilesToRecordsInSourceOrder) {
               0u)
         << map;
     EXPECT_NE(map.find("520 40 1 0 0 2 3 ./textures/level/custom/radar.png 400 1 1 1\n"), std::string::npos);
-    EXPECT_NE(map.find("Ressuply_Info:\n360 40 1 1 2 20000 0 0\n"), std::string::npos);
+    // count=2 in the source: two units in all, which the game makes from a file count of 1.
+    EXPECT_NE(map.find("Ressuply_Info:\n360 40 1 1 1 20000 0 0\n"), std::string::npos);
     // Terrain first, then the overlay, then objects; roads pick their piece from their neighbours.
     const levelc::TileRecord &first = result.level.tiles.front();
     EXPECT_EQ(first.kind, 2);
@@ -165,6 +166,47 @@ TEST(Levelc, BrokenSourcesAreRefused) {
     }
 }
 
+// A source's count is what a player sees: that many units in all. The game's spawner makes one
+// more than the count in the file, so the file holds one less; "endless" never runs out.
+TEST(Levelc, SpawnerCountsAreUnitsInAll) {
+    const struct {
+        const char *count, *mode, *type;
+        int fileCount;       // -2: refused
+        const char *message;  // an error when refused, else a warning that must (or, empty, need not) appear
+    } cases[] = {
+        {"1", "respawn", "infantry", 0, ""},
+        {"4", "periodic", "tank", 3, ""},
+        {"endless", "respawn", "tank", -1, ""},
+        {"endless", "periodic", "tank", -1, "a periodic spawner that never runs out piles up units"},
+        {"1", "periodic", "tower", 0, ""},
+        {"2", "periodic", "tower", 1, "a periodic tower spawner that makes more than one tower stacks them on one spot"},
+        {"3", "respawn", "tower", 2, ""},
+        {"0", "respawn", "tank", -2, "fixture.lvl:44: error: count=0 is no number of units"},
+        {"-1", "respawn", "tank", -2, "count=-1 is no number of units"},
+        {"many", "respawn", "tank", -2, "bad count many"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.count) + " " + c.mode + " " + c.type);
+        std::string text = replaced(FIXTURE, "type=infantry count=2 interval=20000 order=guard mode=respawn",
+                                    std::string("type=") + c.type + " count=" + c.count +
+                                        " interval=20000 order=guard mode=" + c.mode);
+        levelc::CompileResult result = compile(text);
+        std::string warnings;
+        for (const std::string &w : result.diagnostics.warnings) warnings += w + "\n";
+        if (c.fileCount == -2) {
+            EXPECT_FALSE(result.ok());
+            EXPECT_NE(allErrors(result).find(c.message), std::string::npos) << allErrors(result);
+            continue;
+        }
+        ASSERT_TRUE(result.ok()) << allErrors(result);
+        ASSERT_EQ(result.level.spawns.size(), 1u);
+        EXPECT_EQ(result.level.spawns[0].fileCount(), c.fileCount);
+        EXPECT_NE(levelc::mapText(result.level).find("Ressuply_Info:\n360 40 1 "), std::string::npos);
+        if (*c.message) EXPECT_NE(warnings.find(c.message), std::string::npos) << warnings;
+        else EXPECT_EQ(warnings.find("spawner"), std::string::npos) << warnings;
+    }
+}
+
 TEST(Levelc, TutorialRulesProtectTheScript) {
     std::string tutorial = replaced(replaced(replaced(FIXTURE, "win    3", "win    0\nrole   tutorial"), "site 1 team=0", "site 1 team=2"),
                                     "team=1 important=1", "team=1 important=0");
@@ -187,7 +229,7 @@ TEST(Levelc, TutorialRulesProtectTheScript) {
 
 TEST(Levelc, WarningsDoNotStopTheBuild) {
     levelc::CompileResult result =
-        compile(replaced(FIXTURE, "order=guard mode=respawn", "order=attack_tile mode=periodic") + "spawn @9,3 team=1 type=aircraft count=-1 interval=9000 order=guard mode=periodic\n");
+        compile(replaced(FIXTURE, "order=guard mode=respawn", "order=attack_tile mode=periodic") + "spawn @9,3 team=1 type=aircraft count=endless interval=9000 order=guard mode=periodic\n");
     ASSERT_TRUE(result.ok()) << allErrors(result);
     std::string all;
     for (const std::string &w : result.diagnostics.warnings) all += w + "\n";
