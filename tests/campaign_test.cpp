@@ -458,7 +458,7 @@ enum SaveObstacle {
 
 struct FailedSave {
     const char *name;
-    SaveObstacle obstacle;
+    std::vector<SaveObstacle> obstacles;
     const char *message;
 };
 
@@ -466,15 +466,18 @@ struct FailedSave {
 
 TEST_F(Saves, SaveThatFailsPartWayKeepsTheOldFiles) {
     const FailedSave cases[] = {
-        {"no save folder", NO_SAVE_FOLDER, "Error could not save game."},
-        {"profile's temporary file blocked", PROFILE_TEMP_TAKEN, "Error could not save game."},
-        {"campaign's temporary file blocked", CAMPAIGN_TEMP_TAKEN, "Error could not save campaign."},
-        {"old profile is a folder", OLD_PROFILE_IS_FOLDER, "Error could not save game."},
-        {"old campaign file is a folder", OLD_CAMPAIGN_IS_FOLDER, "Error could not save campaign."},
-        {"unsafe name in memory", UNSAFE_NAME, "Error could not save game."},
-        {"folder that cannot be written", READ_ONLY_FOLDER, "Error could not save game."},
-        {"read-only old profile", READ_ONLY_OLD_PROFILE, "Error could not save game."},
-        {"read-only old campaign file", READ_ONLY_OLD_CAMPAIGN, "Error could not save campaign."},
+        {"no save folder", {NO_SAVE_FOLDER}, "Error could not save game."},
+        {"profile's temporary file blocked", {PROFILE_TEMP_TAKEN}, "Error could not save game."},
+        {"campaign's temporary file blocked", {CAMPAIGN_TEMP_TAKEN}, "Error could not save campaign."},
+        {"old profile is a folder", {OLD_PROFILE_IS_FOLDER}, "Error could not save game."},
+        {"old campaign file is a folder", {OLD_CAMPAIGN_IS_FOLDER}, "Error could not save campaign."},
+        {"unsafe name in memory", {UNSAFE_NAME}, "Error could not save game."},
+        {"folder that cannot be written", {READ_ONLY_FOLDER}, "Error could not save game."},
+        {"read-only old profile", {READ_ONLY_OLD_PROFILE}, "Error could not save game."},
+        {"read-only old campaign file", {READ_ONLY_OLD_CAMPAIGN}, "Error could not save campaign."},
+        // The profile file is looked at first, so the game, not the campaign, is what failed.
+        {"read-only old profile and no room for the campaign file", {READ_ONLY_OLD_PROFILE, CAMPAIGN_TEMP_TAKEN},
+         "Error could not save game."},
     };
     for (const FailedSave &c : cases) {
         SCOPED_TRACE(c.name);
@@ -487,36 +490,38 @@ TEST_F(Saves, SaveThatFailsPartWayKeepsTheOldFiles) {
         snprintf(gProfile.name, sizeof gProfile.name, "ABC");
         gProfile.points = 99;
         gMainCampaign.unlocked = 5;
-        switch (c.obstacle) {
-        case NO_SAVE_FOLDER:
-            std::filesystem::remove_all("save");
-            break;
-        case PROFILE_TEMP_TAKEN:
-            mkdir("save/ABC_sav.tmp", 0755);
-            break;
-        case CAMPAIGN_TEMP_TAKEN:
-            mkdir("save/ABCMain_Campaign_cap.tmp", 0755);
-            break;
-        case OLD_PROFILE_IS_FOLDER:
-            remove("save/ABC.sav");
-            mkdir("save/ABC.sav", 0755);
-            break;
-        case OLD_CAMPAIGN_IS_FOLDER:
-            remove(ABC_CAMPAIGN_FILE);
-            mkdir(ABC_CAMPAIGN_FILE, 0755);
-            break;
-        case UNSAFE_NAME:
-            snprintf(gProfile.name, sizeof gProfile.name, "../");
-            break;
-        case READ_ONLY_FOLDER:
-            chmod("save", 0555);
-            break;
-        case READ_ONLY_OLD_PROFILE:
-            chmod("save/ABC.sav", 0444);
-            break;
-        case READ_ONLY_OLD_CAMPAIGN:
-            chmod(ABC_CAMPAIGN_FILE, 0444);
-            break;
+        for (SaveObstacle obstacle : c.obstacles) {
+            switch (obstacle) {
+            case NO_SAVE_FOLDER:
+                std::filesystem::remove_all("save");
+                break;
+            case PROFILE_TEMP_TAKEN:
+                mkdir("save/ABC_sav.tmp", 0755);
+                break;
+            case CAMPAIGN_TEMP_TAKEN:
+                mkdir("save/ABCMain_Campaign_cap.tmp", 0755);
+                break;
+            case OLD_PROFILE_IS_FOLDER:
+                remove("save/ABC.sav");
+                mkdir("save/ABC.sav", 0755);
+                break;
+            case OLD_CAMPAIGN_IS_FOLDER:
+                remove(ABC_CAMPAIGN_FILE);
+                mkdir(ABC_CAMPAIGN_FILE, 0755);
+                break;
+            case UNSAFE_NAME:
+                snprintf(gProfile.name, sizeof gProfile.name, "../");
+                break;
+            case READ_ONLY_FOLDER:
+                chmod("save", 0555);
+                break;
+            case READ_ONLY_OLD_PROFILE:
+                chmod("save/ABC.sav", 0444);
+                break;
+            case READ_ONLY_OLD_CAMPAIGN:
+                chmod(ABC_CAMPAIGN_FILE, 0444);
+                break;
+            }
         }
         const auto filesBefore = folderContents(".");
         expectMessage(c.message, [] { saveGame(); });

@@ -189,7 +189,10 @@ void saveGame() {
     SaveReplacement files[2];
     SaveReplacement &profileFile = files[0];
     SaveReplacement &campaignFile = files[1];
-    if (!formatProfilePath(profilePath, gProfile.name) || !beginReplacement(&profileFile, profilePath)) {
+    // The profile file comes first: when it may not be replaced, nothing is created at all and
+    // the player hears about the game, whatever the campaign file would have said.
+    if (!formatProfilePath(profilePath, gProfile.name) || !replacementAllowed(profilePath) ||
+        !beginReplacement(&profileFile, profilePath)) {
         showModalMessage(GAME_NOT_SAVED);
         return;
     }

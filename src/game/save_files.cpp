@@ -61,16 +61,14 @@ int stickyFolderAllows(const char *path, const struct stat *file) {
     return !(info.st_mode & S_ISVTX) || user == 0 || file->st_uid == user || info.st_uid == user;
 }
 
-// An old file may be replaced when there is none, or when it is a regular file we could write
-// and rename over.
-int targetReplaceable(const char *path) {
+}  // namespace
+
+int replacementAllowed(const char *path) {
     struct stat info;
     if (lstat(path, &info) != 0) return errno == ENOENT;
     return S_ISREG(info.st_mode) && faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0 &&
            stickyFolderAllows(path, &info);
 }
-
-}  // namespace
 
 int formatSavePath(char *path, const char *format, ...) {
     va_list arguments;
@@ -132,7 +130,7 @@ void abandonReplacement(SaveReplacement *replacement) {
 
 int commitReplacements(SaveReplacement *replacements, int count) {
     for (int i = 0; i < count; i++) {
-        if (targetReplaceable(replacements[i].path)) continue;
+        if (replacementAllowed(replacements[i].path)) continue;
         printf("Cannot replace %s\n", replacements[i].path);
         replacements[i].refused = 1;
         for (int j = 0; j < count; j++) abandonReplacement(&replacements[j]);

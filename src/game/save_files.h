@@ -28,6 +28,10 @@ struct SaveReplacement {
     int refused;  // set by commitReplacements when this file's target stopped the commit
 };
 
+// 1 when a save may replace path: nothing is there, or a regular file we may write and rename
+// over. Lets a save refuse a target before it creates anything.
+int replacementAllowed(const char *path);
+
 // Creates the temporary file beside path: 1 when it is open for writing.
 int beginReplacement(SaveReplacement *replacement, const char *path);
 
