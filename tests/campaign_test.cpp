@@ -352,8 +352,11 @@ bool samePixels(SDL_Surface *a, SDL_Surface *b) {
             return false;
     return true;
 }
-const std::vector<int> ANSWER_YES = {BUTTON_B};
-const std::vector<int> ANSWER_NO = {BUTTON_RIGHT, BUTTON_B};
+// "Play tutorial?" starts at Yes; the replace question starts at No, so B alone keeps the save.
+const std::vector<int> TUTORIAL_NO = {BUTTON_RIGHT, BUTTON_B};
+const std::vector<int> REPLACE_YES = {BUTTON_LEFT, BUTTON_B};
+const std::vector<int> REPLACE_NO = {BUTTON_B};
+const std::vector<int> REPLACE_NO_AFTER_ALL = {BUTTON_LEFT, BUTTON_RIGHT, BUTTON_B};
 const std::vector<int> NAME_XYZ = {BUTTON_DOWN, BUTTON_DOWN, BUTTON_DOWN, BUTTON_B, BUTTON_RIGHT, BUTTON_UP,
                                    BUTTON_B, BUTTON_RIGHT, BUTTON_UP, BUTTON_B, BUTTON_START};
 
@@ -371,6 +374,19 @@ struct NewGame {
     const char *profileName;
 };
 
+// The Yes/No buttons' left edges: the selected one is outlined in bright green.
+const int YES_BUTTON_X = 30;
+const int NO_BUTTON_X = 120;
+const int BUTTON_TOP = 130;
+
+bool selectedButtonIs(SDL_Surface *picture, int buttonX) {
+    if (!picture) return false;
+    const unsigned green = SDL_MapRGB(picture->format, gColorBrightGreen.r, gColorBrightGreen.g, gColorBrightGreen.b);
+    auto outlined = [picture, green](int x) { return pixelAt(picture, x + 40, BUTTON_TOP) == green; };
+    int other = buttonX == YES_BUTTON_X ? NO_BUTTON_X : YES_BUTTON_X;
+    return outlined(buttonX) && !outlined(other);
+}
+
 bool dialogShows(SDL_Surface *picture, const char *text) {
     if (!picture) return false;
     if (strcmp(text, NAME_PROMPT) == 0) return textDrawnAt(picture, 20, 90, text, FONT_ARIAL_11, gColorDarkGreen);
@@ -380,7 +396,7 @@ bool dialogShows(SDL_Surface *picture, const char *text) {
 }  // namespace
 
 TEST_F(Saves, NewGameAsksBeforeTakingANameThatHasASavedGame) {
-    const NewGameDialog tutorialNo = {"Play tutorial?", ANSWER_NO};
+    const NewGameDialog tutorialNo = {"Play tutorial?", TUTORIAL_NO};
     const NewGame cases[] = {
         {"a name without a save is not asked about", {"BAA.sav", "BAAMain_Campaign.cap"},
          {{NAME_PROMPT, {BUTTON_START}}, tutorialNo}, "AAA"},
@@ -389,20 +405,24 @@ TEST_F(Saves, NewGameAsksBeforeTakingANameThatHasASavedGame) {
         {"a folder named like the save holds no game to replace", {"AAA.sav/"},
          {{NAME_PROMPT, {BUTTON_START}}, tutorialNo}, "AAA"},
         {"Yes takes the name", {"AAA.sav", "AAAMain_Campaign.cap"},
-         {{NAME_PROMPT, {BUTTON_START}}, {"Replace saved game AAA?", ANSWER_YES}, tutorialNo}, "AAA"},
-        {"No goes back to the name entry, and a free name goes on", {"AAA.sav", "AAAMain_Campaign.cap"},
-         {{NAME_PROMPT, {BUTTON_START}}, {"Replace saved game AAA?", ANSWER_NO}, {NAME_PROMPT, NAME_XYZ}, tutorialNo},
+         {{NAME_PROMPT, {BUTTON_START}}, {"Replace saved game AAA?", REPLACE_YES}, tutorialNo}, "AAA"},
+        {"B alone keeps the save: back to the name entry, and a free name goes on", {"AAA.sav", "AAAMain_Campaign.cap"},
+         {{NAME_PROMPT, {BUTTON_START}}, {"Replace saved game AAA?", REPLACE_NO}, {NAME_PROMPT, NAME_XYZ}, tutorialNo},
          "XYZ"},
         {"every name with a save is asked about, again after No", {"AAA.sav", "XYZ.sav", "XYZMain_Campaign.cap"},
          {{NAME_PROMPT, {BUTTON_START}},
-          {"Replace saved game AAA?", ANSWER_NO},
+          {"Replace saved game AAA?", REPLACE_NO_AFTER_ALL},
           {NAME_PROMPT, {BUTTON_START}},
-          {"Replace saved game AAA?", ANSWER_NO},
+          {"Replace saved game AAA?", REPLACE_NO},
           {NAME_PROMPT, NAME_XYZ},
-          {"Replace saved game XYZ?", ANSWER_YES},
+          {"Replace saved game XYZ?", REPLACE_YES},
           tutorialNo},
          "XYZ"},
     };
+    // "Play tutorial?" as it shows for each name, from the first case that reached it: after a
+    // replace question it must look the same, with nothing of that question under its panel.
+    std::map<std::string, SDL_Surface *> tutorialScreens;
+    const SDL_Color background = {40, 60, 80, 0};
     for (const NewGame &c : cases) {
         SCOPED_TRACE(c.name);
         TempDir caseDir;
@@ -417,6 +437,7 @@ TEST_F(Saves, NewGameAsksBeforeTakingANameThatHasASavedGame) {
                 writeFile(path, ABC_CAMPAIGN);
         }
         const auto filesBefore = folderContents(".");
+        SDL_FillRect(gScreen, nullptr, SDL_MapRGB(gScreen->format, background.r, background.g, background.b));
 
         scriptStart();
         for (size_t i = 0; i < c.dialogs.size(); i++) {
@@ -436,10 +457,23 @@ TEST_F(Saves, NewGameAsksBeforeTakingANameThatHasASavedGame) {
             EXPECT_TRUE(samePixels(scriptPicture("dialog_0"), scriptPicture("dialog_" + std::to_string(i))))
                 << "dialog " << i << " is not the first name entry again";
         }
+        for (size_t i = 0; i < c.dialogs.size(); i++) {
+            SDL_Surface *picture = scriptPicture("dialog_" + std::to_string(i));
+            if (strncmp(c.dialogs[i].shows, "Replace", 7) == 0)
+                EXPECT_TRUE(selectedButtonIs(picture, NO_BUTTON_X)) << "the replace question starts at No";
+            if (c.dialogs[i].shows != std::string("Play tutorial?") || !picture) continue;
+            EXPECT_TRUE(selectedButtonIs(picture, YES_BUTTON_X)) << "the tutorial question starts at Yes";
+            SDL_Surface *&first = tutorialScreens[c.profileName];
+            if (!first) first = SDL_ConvertSurface(picture, picture->format, 0);
+            else EXPECT_TRUE(samePixels(first, picture)) << "\"Play tutorial?\" is not drawn as it is for " << c.profileName
+                                                          << " without a saved game";
+        }
         scriptStop();
         EXPECT_STREQ(c.profileName, gProfile.name);
         EXPECT_EQ(filesBefore, folderContents(".")) << "the question touches no file";
     }
+    EXPECT_EQ(2u, tutorialScreens.size());
+    for (auto &entry : tutorialScreens) SDL_FreeSurface(entry.second);
 }
 
 namespace {

@@ -39,17 +39,21 @@ bool panelOutlined() { return brightAt(160, 80) && brightAt(160, 160) && brightA
 TEST_F(Dialogs, ConfirmYesNoAnswersWithB) {
     struct Case {
         const char *name;
+        int start;
         std::vector<int> presses;
         int answer;
     };
     const Case cases[] = {
-        {"B at once", {BUTTON_B}, 1},
-        {"RIGHT then B", {BUTTON_RIGHT, BUTTON_B}, 0},
-        {"LEFT on Yes changes nothing", {BUTTON_LEFT, BUTTON_B}, 1},
-        {"RIGHT on No changes nothing", {BUTTON_RIGHT, BUTTON_RIGHT, BUTTON_B}, 0},
-        {"back to Yes", {BUTTON_RIGHT, BUTTON_LEFT, BUTTON_B}, 1},
-        {"LEFT queued behind B still counts", {BUTTON_RIGHT, BUTTON_B, BUTTON_LEFT}, 1},
-        {"other buttons do nothing", {BUTTON_X, BUTTON_START, BUTTON_UP, BUTTON_A, BUTTON_B}, 1},
+        {"B at once", ANSWER_YES, {BUTTON_B}, 1},
+        {"RIGHT then B", ANSWER_YES, {BUTTON_RIGHT, BUTTON_B}, 0},
+        {"LEFT on Yes changes nothing", ANSWER_YES, {BUTTON_LEFT, BUTTON_B}, 1},
+        {"RIGHT on No changes nothing", ANSWER_YES, {BUTTON_RIGHT, BUTTON_RIGHT, BUTTON_B}, 0},
+        {"back to Yes", ANSWER_YES, {BUTTON_RIGHT, BUTTON_LEFT, BUTTON_B}, 1},
+        {"LEFT queued behind B still counts", ANSWER_YES, {BUTTON_RIGHT, BUTTON_B, BUTTON_LEFT}, 1},
+        {"other buttons do nothing", ANSWER_YES, {BUTTON_X, BUTTON_START, BUTTON_UP, BUTTON_A, BUTTON_B}, 1},
+        {"started at No, B at once", ANSWER_NO, {BUTTON_B}, 0},
+        {"started at No, LEFT then B", ANSWER_NO, {BUTTON_LEFT, BUTTON_B}, 1},
+        {"started at No, RIGHT changes nothing", ANSWER_NO, {BUTTON_RIGHT, BUTTON_B}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,7 +62,7 @@ TEST_F(Dialogs, ConfirmYesNoAnswersWithB) {
             pushPress(button);
             pushRelease(button);
         }
-        EXPECT_EQ(c.answer, confirmYesNo("Play the tutorial?"));
+        EXPECT_EQ(c.answer, confirmYesNo("Play the tutorial?", c.start));
         EXPECT_EQ(-1, nextPendingPress()) << "every pending event is taken";
     }
 }

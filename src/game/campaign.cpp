@@ -16,7 +16,6 @@ namespace {
 
 const int MESSAGE_SIZE = 300;       // the longest message with a file name of 254 characters
 const int MAX_UPGRADE_LEVEL = 5;    // the upgrade tables hold levels 0 to 5
-const int ANSWER_YES = 1;
 const char *const GAME_NOT_SAVED = "Error could not save game.";
 const char *const CAMPAIGN_NOT_SAVED = "Error could not save campaign.";
 
@@ -74,8 +73,13 @@ int nameMayBeUsed(const char *name) {
     if (!formatProfilePath(path, name) || !regularFileAt(path)) return 1;
     char question[MESSAGE_SIZE];
     snprintf(question, sizeof question, "Replace saved game %s?", name);
-    return confirmYesNo(question) == ANSWER_YES;
+    // Yes loses the saved game once the player saves, so the question starts at No.
+    return confirmYesNo(question, ANSWER_NO) == ANSWER_YES;
 }
+
+// An exact copy of what the screen shows; NULL when it cannot be made (the dialogs then draw
+// over whatever is there).
+SDL_Surface *copyOfScreen() { return SDL_ConvertSurface(gScreen, gScreen->format, 0); }
 
 void packProfile(const PlayerProfile *profile, int *numbers) {
     numbers[NUMBER_POINTS] = profile->points;
@@ -167,15 +171,23 @@ void clampUnlocked(const char *profileName, Campaign *campaign) {
 
 int newProfile() {
     initProfile(&gProfile);
-    // No goes back to the name entry, which still shows the name just refused. The entry comes
-    // back over the screen it first opened on, not over the question (whose words would show
-    // through its panel).
-    SDL_Surface *before = SDL_ConvertSurface(gScreen, gScreen->format, 0);
+    // The dialogs draw over whatever the screen shows, and their panel lets it through, so the
+    // replace question must never be left under the next dialog. No goes back to the name entry
+    // over the screen it first opened on; Yes puts the name entry back as it was last drawn, so
+    // that "Play tutorial?" looks as it does for a name without a save.
+    SDL_Surface *before = copyOfScreen();
+    SDL_Surface *entryShown = nullptr;
     for (bool asked = false;; asked = true) {
         if (asked && before) SDL_BlitSurface(before, nullptr, gScreen, nullptr);
         const char *name = enterName("Enter name:   Press Start to finish");
         snprintf(gProfile.name, sizeof gProfile.name, "%.3s", name);
+        if (entryShown) SDL_FreeSurface(entryShown);
+        entryShown = copyOfScreen();
         if (nameMayBeUsed(gProfile.name)) break;
+    }
+    if (entryShown) {
+        SDL_BlitSurface(entryShown, nullptr, gScreen, nullptr);
+        SDL_FreeSurface(entryShown);
     }
     if (before) SDL_FreeSurface(before);
     if (confirmYesNo("Play tutorial?") == ANSWER_YES) playTutorial();

@@ -42,9 +42,6 @@ const int PROMPT_Y = 90;
 const int LETTERS_X = 20;
 const int LETTERS_Y = 105;
 
-const int ANSWER_NO = 0;
-const int ANSWER_YES = 1;
-
 // The panel surface with its buttons filled; NULL when it cannot be made, and the dialog then
 // draws only its outlines and texts.
 SDL_Surface *makePanel(const int *buttonXs, int buttons) {
@@ -82,11 +79,11 @@ int isPress(int button) { return gEvent.type == SDL_JOYBUTTONDOWN && gEvent.jbut
 
 }  // namespace
 
-int confirmYesNo(const char *question) {
+int confirmYesNo(const char *question, int startAnswer) {
     SDL_Surface *snapshot = snapshotScreen();
     const int buttonXs[] = {YES_X, NO_X};
     SDL_Surface *panel = makePanel(buttonXs, 2);
-    int answer = ANSWER_YES;
+    int answer = startAnswer == ANSWER_NO ? ANSWER_NO : ANSWER_YES;
     int dirty = 1;
     for (;;) {
         if (dirty) {

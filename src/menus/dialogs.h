@@ -7,8 +7,13 @@ extern char gNameBuffer[NAME_LENGTH + 1];
 // x offsets of the name's letters, added to 20.
 extern int gNameLetterX[NAME_LENGTH];
 
-// Asks the question over the current screen: 1 for Yes (LEFT), 0 for No (RIGHT), answered with B.
-int confirmYesNo(const char *question);
+const int ANSWER_NO = 0;
+const int ANSWER_YES = 1;
+
+// Asks the question over the current screen: ANSWER_YES (LEFT) or ANSWER_NO (RIGHT), answered
+// with B. The selection starts at Yes unless the caller starts it elsewhere: a question whose Yes
+// loses something starts at No, so that a habitual press of B keeps it.
+int confirmYesNo(const char *question, int startAnswer = ANSWER_YES);
 
 // Edits gNameBuffer over the current screen: UP/DOWN change the letter, LEFT/RIGHT the
 // position, B stores the letter, START finishes. Returns gNameBuffer.

@@ -120,7 +120,8 @@ end_game
 grep -q "Could not" "$work/out.txt" && fail "an error line was printed"
 
 # The third session starts a New game under the taken name ABC: the game asks before taking it,
-# No goes back to the name entry, where BBC is made, and saving BBC leaves ABC's files as they were.
+# The question starts at No, so B at once goes back to the name entry, where BBC is made, and
+# saving BBC leaves ABC's files as they were.
 cp save/ABC.sav "$work/ABC.sav.before"
 cp save/ABCMain_Campaign.cap "$work/ABC.cap.before"
 start_game
@@ -128,7 +129,7 @@ press Return
 press Return Right Up Return Right Up Return
 press Escape
 shot replace_question
-press Right Return
+press Return
 shot name_entry_after_no
 press Up Return Escape
 shot tutorial_question_after_no
