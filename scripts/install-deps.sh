@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev
-  libpng-dev zlib1g-dev
+  libpng-dev zlib1g-dev libx11-dev
   fonts-liberation fonts-play
   googletest libgtest-dev
   clang libclang-rt-dev

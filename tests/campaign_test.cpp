@@ -459,14 +459,18 @@ TEST_F(Saves, NewGameAsksBeforeTakingANameThatHasASavedGame) {
         }
         for (size_t i = 0; i < c.dialogs.size(); i++) {
             SDL_Surface *picture = scriptPicture("dialog_" + std::to_string(i));
-            if (strncmp(c.dialogs[i].shows, "Replace", 7) == 0)
+            if (strncmp(c.dialogs[i].shows, "Replace", 7) == 0) {
                 EXPECT_TRUE(selectedButtonIs(picture, NO_BUTTON_X)) << "the replace question starts at No";
+            }
             if (c.dialogs[i].shows != std::string("Play tutorial?") || !picture) continue;
             EXPECT_TRUE(selectedButtonIs(picture, YES_BUTTON_X)) << "the tutorial question starts at Yes";
             SDL_Surface *&first = tutorialScreens[c.profileName];
-            if (!first) first = SDL_ConvertSurface(picture, picture->format, 0);
-            else EXPECT_TRUE(samePixels(first, picture)) << "\"Play tutorial?\" is not drawn as it is for " << c.profileName
-                                                          << " without a saved game";
+            if (!first) {
+                first = SDL_ConvertSurface(picture, picture->format, 0);
+            } else {
+                EXPECT_TRUE(samePixels(first, picture))
+                    << "\"Play tutorial?\" is not drawn as it is for " << c.profileName << " without a saved game";
+            }
         }
         scriptStop();
         EXPECT_STREQ(c.profileName, gProfile.name);

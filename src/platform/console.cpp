@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifndef TOLLMARSH_CONSOLE
+#include <X11/Xlib.h>
+#endif
+
 #include "shell/startup.h"
 #include "shell/ticks.h"
 
@@ -242,9 +246,30 @@ void consoleUseWindow(int on) { gUseWindow = on; }
 const char *const CONSOLE_WINDOW_CAPTION =
     "Tollmarsh - Stick: arrows  Y: W  A: A  X: S/Backspace  B: D/Enter  L: L/Q  R: R/E  Start: Esc  Select: Tab  Vol: +/-";
 
+#ifndef TOLLMARSH_CONSOLE
+namespace {
+
+// Xlib's own answer to a lost display is exit(), whose handlers (SDL_Quit among them) then wait
+// on the dead connection for good, with the processor busy. Nothing can be shown or saved without
+// a display, and the saves on disk are only ever replaced whole, so the game ends on the spot.
+int endOnLostDisplay(Display *) {
+    fflush(stdout);
+    static const char LINE[] = "Display lost: the game ends\n";
+    if (write(STDOUT_FILENO, LINE, sizeof LINE - 1) < 0) {
+        // Nobody is left to tell.
+    }
+    _exit(DISPLAY_LOST_EXIT_STATUS);
+}
+
+}  // namespace
+#endif
+
 void consoleWindowOpened() {
 #ifndef TOLLMARSH_CONSOLE
     SDL_WM_SetCaption(CONSOLE_WINDOW_CAPTION, "Tollmarsh");
+    // Set once the window is open, so that it is this handler, not one installed on the way,
+    // that Xlib calls.
+    XSetIOErrorHandler(endOnLostDisplay);
 #endif
 }
 

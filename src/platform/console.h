@@ -58,7 +58,10 @@ void consoleUseWindow(int on);
 extern const char *const CONSOLE_WINDOW_CAPTION;
 
 // What the platform does once the video mode is set: on a desktop the window's caption becomes
-// CONSOLE_WINDOW_CAPTION; a build for the console itself has no window and does nothing.
+// CONSOLE_WINDOW_CAPTION, and a lost display (the desktop session ended, the X server died) ends
+// the game at once with DISPLAY_LOST_EXIT_STATUS, writing nothing; a build for the console itself
+// has no window and does nothing.
+const int DISPLAY_LOST_EXIT_STATUS = 3;
 void consoleWindowOpened();
 
 // Replaces the process with the console's menu program when it exists; returns otherwise.
