@@ -21,9 +21,10 @@ build-asan:
 
 # The first run exports the dummy video driver the unit tests ask for, as a developer or a CI
 # script may: the end-to-end tests must still open their windows on the virtual display.
+# --timeout is the limit of any test that does not set its own: none may hang.
 test: deps build build-asan
-	cd build && SDL_VIDEODRIVER=dummy ctest --output-on-failure -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	cd build && SDL_VIDEODRIVER=dummy ctest --output-on-failure --timeout 300 -j $(JOBS)
+	cd build-asan && ctest --output-on-failure --timeout 300 -j $(JOBS)
 	SOAK_SHORT=1 ./scripts/soak.sh
 	FUZZ_SECONDS=20 ./scripts/run-fuzz.sh
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make soak: matches on every built level with changing seeds, in the sanitizer build, until the
-# time is up; fails on any sanitizer report, leak or inconsistency the match runner finds.
+# time is up; fails on any sanitizer report, leak or inconsistency the match runner finds, and when
+# a level got no play-on match in the time.
 # The matches alternate: half stop as soon as one side holds every Citadel site (AI against AI,
 # mostly the first minutes of a level), half play on after the decision for a fixed time, as the
 # game itself does until the player quits, with the scripted player as team 0 in some of them, so
@@ -94,4 +95,13 @@ passed=$(find "$work/results" -name '*.passed' | wc -l)
 failed=$(find "$work/results" -name '*.failed' | wc -l)
 play_on_levels=$(find "$work/results" -name 'play-on.*.passed' | sed 's/.*play-on\.\(.*\.map\)\..*/\1/' | sort -u | wc -l)
 echo "soak: $((passed + failed)) matches, $failed failed; play-on matches passed on $play_on_levels of ${#levels[@]} levels"
-[ "$failed" -eq 0 ]
+[ "$failed" -eq 0 ] || exit 1
+# A soak that never reached the late game of a level has not checked it: the time was too short
+# for one play-on match everywhere (the short soak plays on in every other level only).
+if [ "${SOAK_SHORT:-0}" != 1 ] && [ "$play_on_levels" -lt "${#levels[@]}" ]; then
+  missing=$(for level in "${levels[@]}"; do
+    ls "$work/results/play-on.$level."*.passed > /dev/null 2>&1 || printf ' %s' "$level"
+  done)
+  echo "soak: no play-on match passed on$missing; give it more time (SOAK_MINUTES)"
+  exit 1
+fi

@@ -188,29 +188,20 @@ TEST_F(ConsoleKeys, TheCaptionNamesTheKeysOfEachControl) {
     EXPECT_EQ(expected, seen);
 }
 
-TEST_F(ConsoleKeys, TheWindowCaptionOnceTheVideoModeIsSet) {
-    consoleWindowOpened();
-    char *title = nullptr, *icon = nullptr;
-    SDL_WM_GetCaption(&title, &icon);
-    ASSERT_NE(nullptr, title);
-    EXPECT_STREQ(CONSOLE_WINDOW_CAPTION, title);
-    ASSERT_NE(nullptr, icon);
-    EXPECT_STREQ("Tollmarsh", icon);
-}
-
 // The game's own start-up, in a child process of its own: SDL with sound and joystick, the
-// settings' video mode, and the caption.
+// settings' video mode, and the caption with the game's name as the icon's.
 TEST_F(ConsoleKeys, StartUpSetsTheWindowCaption) {
     TempDir dir;
     EXPECT_EXIT({
         SDL_WM_SetCaption("before", "before");
         if (initSystem() != 0) _exit(2);
         char *title = nullptr;
-        SDL_WM_GetCaption(&title, nullptr);
+        char *icon = nullptr;
+        SDL_WM_GetCaption(&title, &icon);
         // _exit, without the exit handlers: a second video mode in one process (the test
         // screen's, then the game's) leaves 40 bytes inside SDL 2's compatibility layer, which
         // the sanitizer build's leak check would report; the game sets its mode once.
-        _exit(title && strcmp(title, CONSOLE_WINDOW_CAPTION) == 0 ? 0 : 1);
+        _exit(title && strcmp(title, CONSOLE_WINDOW_CAPTION) == 0 && icon && strcmp(icon, "Tollmarsh") == 0 ? 0 : 1);
     }, ::testing::ExitedWithCode(0), "");
 }
 
