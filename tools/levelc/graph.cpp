@@ -491,15 +491,20 @@ bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater,
         for (int v = 0; v < n; v++) {
             std::vector<int> part = componentsOf(b.links);
             if (part[v] == part[playerNode]) continue;
-            int joined = -1;
+            int joined = -1;  // the node the accepted point joins
             auto bridges = [&](Point q) {
                 if (!driveClear(b.roomy, b.nodes[v], q)) return false;
+                // Each point finds its own node: one found from a point turned down says nothing
+                // of the drive from this one.
+                int nearest = -1;
                 for (int m = 0; m < n; m++)
                     if (part[m] == part[playerNode] && distance(q, b.nodes[m]) <= reach &&
                         driveClear(b.roomy, q, b.nodes[m]) &&
-                        (joined < 0 || distance(q, b.nodes[m]) < distance(q, b.nodes[joined])))
-                        joined = m;
-                return joined >= 0 && b.drivableWhereNearest(q);
+                        (nearest < 0 || distance(q, b.nodes[m]) < distance(q, b.nodes[nearest])))
+                        nearest = m;
+                if (nearest < 0 || !b.drivableWhereNearest(q)) return false;
+                joined = nearest;
+                return true;
             };
             Point q;
             if (!nearestFree(b.roomy, b.nodes[v], (int)reach, BRIDGE_STEP, bridges, &q)) continue;

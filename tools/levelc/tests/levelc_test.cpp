@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -83,6 +84,28 @@ std::string allErrors(const levelc::CompileResult &result) {
     std::string all;
     for (const std::string &e : result.diagnostics.errors) all += e + "\n";
     return all;
+}
+
+struct Area {
+    int x, y, w, h;
+};
+
+// The first of the areas that a w x h body meets when its top-left corner is swept straight from
+// a to b, px by px along the longer axis, as "x,y"; empty when it meets none.
+std::string sweepMeets(levelc::Point a, levelc::Point b, int w, int h, const std::vector<Area> &areas) {
+    std::vector<Area> near;  // only what lies within the sweep's bounds can be met
+    for (const Area &o : areas)
+        if (o.x < std::max(a.x, b.x) + w && std::min(a.x, b.x) < o.x + o.w && o.y < std::max(a.y, b.y) + h &&
+            std::min(a.y, b.y) < o.y + o.h)
+            near.push_back(o);
+    int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    for (int i = 0; i <= steps; i++) {
+        int x = steps ? a.x + (b.x - a.x) * i / steps : a.x, y = steps ? a.y + (b.y - a.y) * i / steps : a.y;
+        for (const Area &o : near)
+            if (x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h)
+                return std::to_string(o.x) + "," + std::to_string(o.y);
+    }
+    return "";
 }
 
 TEST(Levelc, FixtureCompilesToRecordsInSourceOrder) {
@@ -356,6 +379,40 @@ std::string withTerrainRow(std::string text, int row, const std::string &glyphs)
     return text;
 }
 
+// A unit is led along an edge by seeking its far node, the node being where its top-left corner
+// goes, and one pressed against solid ground for two seconds jumps through it: every edge the
+// generator makes must let the body pass every solid tile, swept here apart from the generator's
+// own test.
+TEST(Levelc, EveryEdgeIsAClearDriveForATank) {
+    const std::string f = FIXTURE;
+    const struct {
+        const char *label;
+        std::string text;
+    } cases[] = {
+        {"the fixture", f},
+        {"a river with a ford and a bridge", riverLevel(',')},
+        // The node between the pond and the rocks has no straight drive out and is joined through
+        // one more; the points tried first reach the graph but would take ground from other
+        // nodes, and the node found from them must not be joined to a later point.
+        {"a node joined through one more", withTerrainRow(withTerrainRow(f, 5, "..........o"), 6, "..........d.o")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        levelc::CompileResult result = compile(c.text);
+        ASSERT_TRUE(result.ok()) << allErrors(result);
+        std::vector<Area> solids;
+        for (const levelc::TileRecord &t : result.level.tiles)
+            if (t.kind == 2 || t.kind == 3 || ((t.kind == 1 || t.kind == 7) && t.collision == 2))
+                solids.push_back({t.x, t.y, t.w, t.h});
+        for (const levelc::PathEdgeOut &e : result.graph.edges) {
+            if (e.from > e.to) continue;  // written both ways
+            levelc::Point a = result.graph.nodes[e.from - 1].at, b = result.graph.nodes[e.to - 1].at;
+            EXPECT_EQ(sweepMeets(a, b, result.footprints.unitW, result.footprints.unitH, solids), "")
+                << "edge " << a.x << "," << a.y << " to " << b.x << "," << b.y;
+        }
+    }
+}
+
 // Ground sealed off by walls gets path nodes that no unit is ever led into or out of; the error
 // names the node's position, its cell and its source line, and a mark says such a pocket is meant.
 TEST(Levelc, PocketsTheGraphCannotLeaveAreRefusedUnlessMarked) {
@@ -453,6 +510,17 @@ void expectGraphFitsLevel(const std::string &what) {
         edges.insert({edge->from->id, edge->to->id});
     }
     for (const auto &e : edges) EXPECT_TRUE(edges.count({e.second, e.first})) << e.first << "->" << e.second;
+
+    // Every edge is a straight drive on which the body meets nothing the game makes solid.
+    std::vector<Area> blocking;
+    for (const Tile *tile = gTiles; tile; tile = tile->next)
+        if (tile->collision == COLLISION_SOLID || tile->kind == TILE_HOME_BASE || tile->kind == TILE_BUILDING_BASE)
+            blocking.push_back({tile->x, tile->y, tile->w, tile->h});
+    for (const PathEdge *edge = gPathGraph.edges; edge; edge = edge->next) {
+        levelc::Point a = {edge->from->rect.x, edge->from->rect.y}, b = {edge->to->rect.x, edge->to->rect.y};
+        EXPECT_EQ(sweepMeets(a, b, 20, 20, blocking), "")
+            << "edge " << edge->from->id << " to " << edge->to->id << " meets a tile";
+    }
 
     // Every node is reachable from the node nearest the player start.
     PathNode *start = findNearestPathNode(gPathGraph.nodes, gLevel.playerStart.x, gLevel.playerStart.y);
