@@ -413,6 +413,63 @@ TEST(Levelc, EveryEdgeIsAClearDriveForATank) {
     }
 }
 
+// An edge a tank cannot drive is an error naming the level, both nodes and the first tile in its
+// way, whether the edge was placed by hand or made by the generator.
+TEST(Levelc, EdgesATankCannotDriveAreRefused) {
+    const std::string f = FIXTURE;
+    const std::string edgeLine = "fixture.lvl:" + std::to_string(std::count(f.begin(), f.end(), '\n') + 3) + ": error: ";
+    const std::string manual = replaced(f, "graph auto spacing=140 margin=16", "graph manual");
+    const struct {
+        const char *label;
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"through the rock", f + "node 320,240\nnode 480,240\nedge 320,240 480,240\n",
+         edgeLine + "Fixture: path edge 320,240 (cell @8,6) to 480,240 (cell @12,6) is not a clear drive for a 20x20 "
+                    "tank: the first solid tile in its way is the rock at 400,240 (fixture.lvl:18 column 11)"},
+        {"through the rock in a graph placed by hand", manual + "node 320,240\nnode 480,240\nedge 480,240 320,240\n",
+         edgeLine + "Fixture: path edge 480,240 (cell @12,6) to 320,240 (cell @8,6) is not a clear drive for a 20x20 "
+                    "tank: the first solid tile in its way is the rock at 400,240 (fixture.lvl:18 column 11)"},
+        // Clear of the rock by 10 px: less room than the generator leaves its own edges.
+        {"past the rock too closely", f + "node 340,210\nnode 480,210\nedge 340,210 480,210\n",
+         edgeLine + "Fixture: path edge 340,210 (cell @8,5) to 480,210 (cell @12,5) is not a clear drive for a 20x20 "
+                    "tank with 16 px of room: the first tile in its way is the rock at 400,240 (fixture.lvl:18 column 11)"},
+        {"to no node", f + "node 320,240\n\nedge 320,240 100,100\n", edgeLine + "an edge end is not a node"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        levelc::CompileResult result = compile(c.text);
+        EXPECT_NE(allErrors(result).find(c.error + "\n"), std::string::npos) << allErrors(result);
+    }
+
+    // On the graph as written, whatever made it: an edge past the wall and the rock, the first of
+    // them named from the edge's earlier node.
+    levelc::CompileResult result = compile(f);
+    ASSERT_TRUE(result.ok()) << allErrors(result);
+    const levelc::Point west = {200, 140}, east = {480, 250};
+    const struct {
+        levelc::Point first, second;
+        const char *error;
+    } graphs[] = {
+        {west, east,
+         "fixture.lvl: error: Fixture: path edge 200,140 (cell @5,3) to 480,250 (cell @12,6) is not a clear drive for "
+         "a 20x20 tank: the first solid tile in its way is the wall at 280,160 (fixture.lvl:16 column 8)\n"},
+        {east, west,
+         "fixture.lvl: error: Fixture: path edge 480,250 (cell @12,6) to 200,140 (cell @5,3) is not a clear drive for "
+         "a 20x20 tank: the first solid tile in its way is the rock at 400,240 (fixture.lvl:18 column 11)\n"},
+    };
+    for (const auto &g : graphs) {
+        levelc::Graph graph;
+        graph.nodes = {{1, g.first}, {2, g.second}};
+        graph.edges = {{2, 1, 296}, {1, 2, 296}};
+        levelc::Diagnostics diagnostics;
+        levelc::checkEdgeDrives(result.level, result.footprints, graph, &diagnostics);
+        std::string all;
+        for (const std::string &e : diagnostics.errors) all += e + "\n";
+        EXPECT_EQ(all, g.error);
+    }
+}
+
 // Ground sealed off by walls gets path nodes that no unit is ever led into or out of; the error
 // names the node's position, its cell and its source line, and a mark says such a pocket is meant.
 TEST(Levelc, PocketsTheGraphCannotLeaveAreRefusedUnlessMarked) {
