@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -471,43 +472,75 @@ TEST(Levelc, EdgesATankCannotDriveAreRefused) {
 }
 
 // Ground sealed off by walls gets path nodes that no unit is ever led into or out of; the error
-// names the node's position, its cell and its source line, and a mark says such a pocket is meant.
+// names the pocket by the cell of a node in it and the source line of that node, and a mark says
+// such a pocket is meant. Where in its pocket the generator puts a node is its own affair: any
+// cell of the pocket will do, as long as the line and the suggested mark are that cell's.
 TEST(Levelc, PocketsTheGraphCannotLeaveAreRefusedUnlessMarked) {
     const std::string f = FIXTURE;
+    // Walls round two cells by two in the level's bottom-left corner, and round five by two.
     const std::string corner = withTerrainRow(withTerrainRow(withTerrainRow(f, 9, "###"), 10, "..#"), 11, "..#");
     const std::string wide = withTerrainRow(withTerrainRow(withTerrainRow(f, 9, "######"), 10, ".....#"), 11, ".....#");
-    const std::string appended = "fixture.lvl:" + std::to_string(std::count(f.begin(), f.end(), '\n') + 1) + ": ";
+    const int terrainLine = 1 + (int)std::count(f.begin(), f.begin() + f.find("terrain:\n") + 9, '\n');
+    const int appendedLine = 1 + (int)std::count(f.begin(), f.end(), '\n');
+    const std::string appended = "fixture.lvl:" + std::to_string(appendedLine) + ": ";
+    const std::string tail = ": a pocket of ground the path graph cannot leave; open it, or mark it 'sealed CELL' if it is meant";
+    const std::string alone = " has no edge" + tail, withOne = " and 1 more joined to it are cut off from the player start" + tail;
+    struct Pocket {
+        int fromCol, fromRow, toCol, toRow;  // the cells the named node may stand in
+        int line;                            // the source line named; 0: the terrain row of that cell
+        std::string says;                    // the message after the cell, CELL standing for it
+    };
+    const Pocket none = {-1, -1, -1, -1, 0, ""};
     const struct {
         const char *label;
         std::string text;
+        Pocket pocket;
         std::string error, warning;  // empty: none expected
     } cases[] = {
-        {"a node alone in a walled corner", corner,
-         "fixture.lvl:22 column 1: error: path node at 4,416 (cell @0,10) has no edge: a pocket of ground the path "
-         "graph cannot leave; open it, or mark it 'sealed @0,10' if it is meant",
-         ""},
-        {"the corner marked", corner + "sealed @0,10\n", "", ""},
-        {"two joined nodes in a wider pocket", wide,
-         "fixture.lvl:22 column 2: error: path node at 56,416 (cell @1,10) and 1 more joined to it are cut off from "
-         "the player start",
-         ""},
-        {"the wider pocket marked as an area, corners either way round", wide + "sealed @4,11 @0,10\n", "", ""},
-        {"a hand-placed node in the pocket", corner + "node 40,440\n", appended + "error: path node at 40,440 (cell @1,11)", ""},
+        {"a node alone in a walled corner", corner, {0, 10, 1, 11, 0, alone}, "", ""},
+        // One cell holds the pocket's node only where the source places it.
+        {"the corner marked at its hand-placed node's cell", corner + "node 40,440\nsealed @1,11\n", none, "", ""},
+        {"two joined nodes in a wider pocket", wide, {0, 10, 4, 11, 0, withOne}, "", ""},
+        {"the wider pocket marked as an area, corners either way round", wide + "sealed @4,11 @0,10\n", none, "", ""},
+        {"a hand-placed node in the pocket", corner + "node 40,440\n", {1, 11, 1, 11, appendedLine, alone}, "", ""},
         // The strip between the two grey bases and the level's edge is open at its ends: its node is
         // joined through one more.
-        {"a strip beside the level's edge", withTerrainRow(f, 11, ".....#..#"), "", ""},
-        {"a mark where no node is cut off", f + "sealed @5,5\n", "",
+        {"a strip beside the level's edge", withTerrainRow(f, 11, ".....#..#"), none, "", ""},
+        {"a mark where no node is cut off", f + "sealed @5,5\n", none, "",
          appended + "warning: sealed marks no path node cut off from the player start"},
-        {"a mark in px", f + "sealed 200,200\n", appended + "error: sealed needs @col,row", ""},
-        {"a mark of three cells", f + "sealed @1,1 @2,2 @3,3\n", appended + "error: sealed needs @col,row", ""},
+        {"a mark in px", f + "sealed 200,200\n", none, appended + "error: sealed needs @col,row", ""},
+        {"a mark of three cells", f + "sealed @1,1 @2,2 @3,3\n", none, appended + "error: sealed needs @col,row", ""},
     };
+    const std::regex named(R"(fixture\.lvl:(\d+)( column (\d+))?: error: path node at \d+,\d+ \(cell @(\d+),(\d+)\)(.*))");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         levelc::CompileResult result = compile(c.text);
         std::string warnings;
         for (const std::string &w : result.diagnostics.warnings) warnings += w + "\n";
-        if (c.error.empty()) EXPECT_TRUE(result.ok()) << allErrors(result);
-        else EXPECT_NE(allErrors(result).find(c.error), std::string::npos) << allErrors(result);
+        int pockets = 0;
+        for (const std::string &e : result.diagnostics.errors) {
+            std::smatch m;
+            if (!std::regex_match(e, m, named)) continue;
+            SCOPED_TRACE(e);
+            pockets++;
+            int line = std::stoi(m[1]), col = std::stoi(m[4]), row = std::stoi(m[5]);
+            const Pocket &p = c.pocket;
+            EXPECT_TRUE(col >= p.fromCol && col <= p.toCol && row >= p.fromRow && row <= p.toRow);
+            if (p.line) {
+                EXPECT_EQ(line, p.line);
+                EXPECT_FALSE(m[2].matched);
+            } else {
+                EXPECT_EQ(line, terrainLine + row);
+                EXPECT_EQ(m[3].str(), std::to_string(col + 1));
+            }
+            EXPECT_EQ(m[6].str(), replaced(p.says, "CELL", "@" + m[4].str() + "," + m[5].str()));
+        }
+        EXPECT_EQ(pockets, c.pocket.says.empty() ? 0 : 1) << allErrors(result);
+        if (!c.error.empty()) {
+            EXPECT_NE(allErrors(result).find(c.error), std::string::npos) << allErrors(result);
+        } else if (c.pocket.says.empty()) {
+            EXPECT_TRUE(result.ok()) << allErrors(result);
+        }
         if (c.warning.empty()) EXPECT_EQ(warnings.find("sealed"), std::string::npos) << warnings;
         else EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
     }
