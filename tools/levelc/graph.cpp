@@ -30,6 +30,7 @@ const int BRIDGE_STEP = 4;          // px between the points tried for a node th
 struct Rect {
     int x, y, w, h;
     bool wet;  // slow water kept off the graph: the body alone must stay off it, without a margin
+    const TileRecord *tile;  // what stands there, for messages
 };
 
 // Which top-left corners a unit body of w x h may occupy with `margin` px of room around it.
@@ -40,6 +41,17 @@ struct FreeGrid {
     bool free(Point p) const { return free(p.x, p.y); }
 };
 
+// The corners p (inclusive) whose body grown by the margin (p - margin, unit + 2 margin) overlaps
+// o, edges touching excluded.
+struct Span {
+    int x0, y0, x1, y1;
+};
+
+Span blockedSpan(const Rect &o, int unitW, int unitH, int margin) {
+    int room = o.wet ? 0 : margin;
+    return {o.x - unitW - room + 1, o.y - unitH - room + 1, o.x + o.w + room - 1, o.y + o.h + room - 1};
+}
+
 FreeGrid makeGrid(int levelW, int levelH, int unitW, int unitH, int margin, const std::vector<Rect> &obstacles) {
     FreeGrid grid;
     grid.w = std::max(0, levelW - unitW + 1);
@@ -47,10 +59,9 @@ FreeGrid makeGrid(int levelW, int levelH, int unitW, int unitH, int margin, cons
     std::vector<int> diff((size_t)(grid.w + 1) * (grid.h + 1), 0);
     auto add = [&](int x, int y, int v) { diff[(size_t)y * (grid.w + 1) + x] += v; };
     for (const Rect &o : obstacles) {
-        // Corners p whose grown body (p - margin, unit + 2 margin) overlaps o, edges touching excluded.
-        int room = o.wet ? 0 : margin;
-        int x0 = std::max(0, o.x - unitW - room + 1), x1 = std::min(grid.w - 1, o.x + o.w + room - 1);
-        int y0 = std::max(0, o.y - unitH - room + 1), y1 = std::min(grid.h - 1, o.y + o.h + room - 1);
+        Span s = blockedSpan(o, unitW, unitH, margin);
+        int x0 = std::max(0, s.x0), x1 = std::min(grid.w - 1, s.x1);
+        int y0 = std::max(0, s.y0), y1 = std::min(grid.h - 1, s.y1);
         if (x0 > x1 || y0 > y1) continue;
         add(x0, y0, 1);
         add(x1 + 1, y0, -1);
@@ -72,27 +83,33 @@ FreeGrid makeGrid(int levelW, int levelH, int unitW, int unitH, int margin, cons
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
-bool segmentClear(const FreeGrid &grid, Point a, Point b) {
+// A unit's corner swept from a to b; when it meets a blocked point, that point goes to *stop.
+bool segmentClear(const FreeGrid &grid, Point a, Point b, Point *stop = nullptr) {
     int dx = b.x - a.x, dy = b.y - a.y;
     int steps = std::max(std::abs(dx), std::abs(dy));
     for (int i = 0; i <= steps; i++) {
         int x = steps ? a.x + (int)std::lround((double)dx * i / steps) : a.x;
         int y = steps ? a.y + (int)std::lround((double)dy * i / steps) : a.y;
-        if (!grid.free(x, y)) return false;
+        if (!grid.free(x, y)) {
+            if (stop) *stop = {x, y};
+            return false;
+        }
     }
     return true;
 }
 
 // A seeking unit pushes on both axes until one is nearly reached: 45 degrees first, then straight.
-bool octilinearClear(const FreeGrid &grid, Point a, Point b) {
+bool octilinearClear(const FreeGrid &grid, Point a, Point b, Point *stop = nullptr) {
     int dx = b.x - a.x, dy = b.y - a.y;
     int d = std::min(std::abs(dx), std::abs(dy));
     Point mid = {a.x + sign(dx) * d, a.y + sign(dy) * d};
-    return segmentClear(grid, a, mid) && segmentClear(grid, mid, b);
+    return segmentClear(grid, a, mid, stop) && segmentClear(grid, mid, b, stop);
 }
 
-bool driveClear(const FreeGrid &grid, Point a, Point b) {
-    return segmentClear(grid, a, b) && octilinearClear(grid, a, b) && octilinearClear(grid, b, a);
+// Whether a unit following an edge from a to b gets there, straight or as its seek steers it, in
+// either direction.
+bool driveClear(const FreeGrid &grid, Point a, Point b, Point *stop = nullptr) {
+    return segmentClear(grid, a, b, stop) && octilinearClear(grid, a, b, stop) && octilinearClear(grid, b, a, stop);
 }
 
 long long cross(Point o, Point a, Point b) {
@@ -271,7 +288,7 @@ bool overlaps(const TileRecord &a, const TileRecord &b) {
 // crossings a level means to be waded, and stay open.
 void collectObstacles(const Level &level, bool avoidWater, std::vector<Rect> *obstacles, std::vector<Rect> *solids) {
     for (const TileRecord &t : level.tiles) {
-        Rect r = {t.x, t.y, t.w, t.h, false};
+        Rect r = {t.x, t.y, t.w, t.h, false, &t};
         bool base = t.kind == KIND_HOME_BASE || t.kind == KIND_BUILDING_BASE;
         // Walls and rocks are solid whatever the file says; water and custom tiles as written.
         bool solid = t.kind == 2 || t.kind == 3 || ((t.kind == 1 || t.kind == 7) && t.collision == 2);
@@ -282,9 +299,57 @@ void collectObstacles(const Level &level, bool avoidWater, std::vector<Rect> *ob
             bool bridged = false;
             for (const TileRecord &road : level.tiles)
                 if (road.kind == 6 && overlaps(road, t)) bridged = true;
-            if (!bridged) obstacles->push_back({t.x, t.y, t.w, t.h, true});
+            if (!bridged) obstacles->push_back({t.x, t.y, t.w, t.h, true, &t});
         }
     }
+}
+
+std::string cellName(Point at, int cell) { return "@" + std::to_string(at.x / cell) + "," + std::to_string(at.y / cell); }
+
+std::string xy(Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+
+const char *tileNoun(const TileRecord &t) {
+    switch (t.kind) {
+    case 1: return "object";
+    case 2: return "wall";
+    case 3: return "rock";
+    case KIND_HOME_BASE: return "home base";
+    case KIND_BUILDING_BASE: return "building base";
+    case 7: return t.collision == 2 ? "deep water" : "slow water";
+    default: return "tile";
+    }
+}
+
+// A grid with the obstacles and the margin it was made of, so that a blocked drive can name the
+// tile that blocks it.
+struct Sweep {
+    const FreeGrid &grid;
+    const std::vector<Rect> &obstacles;
+    int margin;
+};
+
+// Empty when a unit drives from a to b on the sweep's grid as driveClear has it; otherwise the
+// error: the level, both ends with their cells, and the first tile met on the way from a.
+std::string blockedDrive(const Level &level, const Footprints &feet, const Sweep &sweep, Point a, Point b) {
+    Point stop;
+    if (driveClear(sweep.grid, a, b, &stop)) return "";
+    const Rect *in = nullptr;
+    for (const Rect &o : sweep.obstacles) {
+        Span s = blockedSpan(o, feet.unitW, feet.unitH, sweep.margin);
+        if (stop.x >= s.x0 && stop.x <= s.x1 && stop.y >= s.y0 && stop.y <= s.y1) {
+            in = &o;
+            break;
+        }
+    }
+    std::string tank = std::to_string(feet.unitW) + "x" + std::to_string(feet.unitH) + " tank";
+    if (sweep.margin) tank += " with " + std::to_string(sweep.margin) + " px of room";
+    // Only the level's edge is left to stop a corner that no obstacle blocks.
+    std::string what = "it leaves the level at " + xy(stop);
+    if (in)
+        what = std::string("the first ") + (sweep.margin ? "" : "solid ") + "tile in its way is the " +
+               tileNoun(*in->tile) + " at " + xy({in->x, in->y}) + " (" + in->tile->where + ")";
+    return level.name + ": path edge " + xy(a) + " (cell " + cellName(a, level.cell) + ") to " + xy(b) + " (cell " +
+           cellName(b, level.cell) + ") is not a clear drive for a " + tank + ": " + what;
 }
 
 }  // namespace
@@ -457,16 +522,17 @@ bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater,
             kept.push_back(c);
         }
     }
-    for (const auto &e : level.forcedEdges) {
-        int a = b.nodeNear(e.first, 0), c = b.nodeNear(e.second, 0);
+    for (const HandEdge &e : level.forcedEdges) {
+        int a = b.nodeNear(e.from, 0), c = b.nodeNear(e.to, 0);
         if (a < 0 || c < 0) {
-            diagnostics->error(level.source, "an edge end is not a node");
+            diagnostics->error(e.where, "an edge end is not a node");
             continue;
         }
-        if (!driveClear(b.roomy, b.nodes[a], b.nodes[c]))
-            diagnostics->error(level.source, "edge " + std::to_string(e.first.x) + "," + std::to_string(e.first.y) +
-                                                 " to " + std::to_string(e.second.x) + "," +
-                                                 std::to_string(e.second.y) + " is not a clear drive");
+        // A solid tile the body runs into is named before one it only comes too near.
+        std::string blocked = blockedDrive(level, feet, {b.body, solids, 0}, b.nodes[a], b.nodes[c]);
+        if (blocked.empty())
+            blocked = blockedDrive(level, feet, {b.roomy, obstacles, level.margin}, b.nodes[a], b.nodes[c]);
+        if (!blocked.empty()) diagnostics->error(e.where, blocked);
         else b.link(a, c);
     }
 
@@ -491,15 +557,20 @@ bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater,
         for (int v = 0; v < n; v++) {
             std::vector<int> part = componentsOf(b.links);
             if (part[v] == part[playerNode]) continue;
-            int joined = -1;
+            int joined = -1;  // the node the accepted point joins
             auto bridges = [&](Point q) {
                 if (!driveClear(b.roomy, b.nodes[v], q)) return false;
+                // Each point finds its own node: one found from a point turned down says nothing
+                // of the drive from this one.
+                int nearest = -1;
                 for (int m = 0; m < n; m++)
                     if (part[m] == part[playerNode] && distance(q, b.nodes[m]) <= reach &&
                         driveClear(b.roomy, q, b.nodes[m]) &&
-                        (joined < 0 || distance(q, b.nodes[m]) < distance(q, b.nodes[joined])))
-                        joined = m;
-                return joined >= 0 && b.drivableWhereNearest(q);
+                        (nearest < 0 || distance(q, b.nodes[m]) < distance(q, b.nodes[nearest])))
+                        nearest = m;
+                if (nearest < 0 || !b.drivableWhereNearest(q)) return false;
+                joined = nearest;
+                return true;
             };
             Point q;
             if (!nearestFree(b.roomy, b.nodes[v], (int)reach, BRIDGE_STEP, bridges, &q)) continue;
@@ -544,8 +615,6 @@ bool buildGraphOnce(const Level &level, const Footprints &feet, bool avoidWater,
     }
     return diagnostics->errors.empty();
 }
-
-std::string cellName(Point at, int cell) { return "@" + std::to_string(at.x / cell) + "," + std::to_string(at.y / cell); }
 
 bool marks(const SealedMark &mark, Point at, int cell) {
     int col = at.x / cell, row = at.y / cell;
@@ -600,6 +669,28 @@ void checkSealedNodes(const Level &level, const Graph &graph, Diagnostics *diagn
 
 }  // namespace
 
+// A unit is led along an edge by seeking its far node, and one pressed against solid ground for two
+// seconds jumps through it; so whatever made an edge, the graph as written is checked once more
+// against the bare body and the solid tiles alone, as the generator checks every edge it makes.
+void checkEdgeDrives(const Level &level, const Footprints &feet, const Graph &graph, Diagnostics *diagnostics) {
+    std::vector<Rect> obstacles, solids;
+    collectObstacles(level, false, &obstacles, &solids);
+    FreeGrid body = makeGrid(level.width, level.height, feet.unitW, feet.unitH, 0, solids);
+    for (const PathEdgeOut &e : graph.edges) {
+        // Written both ways: each pair once, from the earlier node.
+        if (e.from > e.to || e.from < 1 || e.to > (int)graph.nodes.size()) continue;
+        Point a = graph.nodes[e.from - 1].at, b = graph.nodes[e.to - 1].at;
+        std::string blocked = blockedDrive(level, feet, {body, solids, 0}, a, b);
+        if (blocked.empty()) continue;
+        std::string where = level.source;
+        for (const HandEdge &hand : level.forcedEdges)
+            if ((hand.from.x == a.x && hand.from.y == a.y && hand.to.x == b.x && hand.to.y == b.y) ||
+                (hand.from.x == b.x && hand.from.y == b.y && hand.to.x == a.x && hand.to.y == a.y))
+                where = hand.where;
+        diagnostics->error(where, blocked);
+    }
+}
+
 int unservedPoints(const Level &level, const Footprints &feet, const Graph &graph) {
     std::vector<Rect> obstacles, solids;
     collectObstacles(level, !graph.wades, &obstacles, &solids);
@@ -626,6 +717,7 @@ bool buildGraph(const Level &level, const Footprints &feet, Graph *graph, Diagno
     else built = buildGraphOnce(level, feet, false, graph, diagnostics);
     // Checked on the graph as written: a pocket is no reason to wade.
     if (built) checkSealedNodes(level, *graph, diagnostics);
+    if (built) checkEdgeDrives(level, feet, *graph, diagnostics);
     return diagnostics->errors.empty();
 }
 

@@ -63,6 +63,11 @@ struct HandNode {
     std::string where;
 };
 
+struct HandEdge {
+    Point from, to;
+    std::string where;
+};
+
 // Cells (inclusive) where path nodes cut off from the player start are meant: a pocket of ground
 // no unit is ever sent to.
 struct SealedMark {
@@ -92,7 +97,7 @@ struct Level {
     int spacing = 140;
     int margin = 16;
     std::vector<HandNode> forcedNodes;
-    std::vector<std::pair<Point, Point>> forcedEdges;
+    std::vector<HandEdge> forcedEdges;
     std::vector<SealedMark> sealedMarks;
 };
 
@@ -126,6 +131,10 @@ Footprints readFootprints(ImageSizes *images);
 // Builds the path graph from the tiles; errors for unreachable targets and for nodes cut off from
 // the player start that no sealed mark covers, warnings for marks that cover none.
 bool buildGraph(const Level &level, const Footprints &footprints, Graph *graph, Diagnostics *diagnostics);
+
+// Every edge of the graph as written, generated or placed by hand, must be a drive a tank's body
+// can make past the solid tiles; an error for each one that is not, naming the first tile in its way.
+void checkEdgeDrives(const Level &level, const Footprints &footprints, const Graph &graph, Diagnostics *diagnostics);
 
 // How many points of open ground (on the graph's check lattice) have a nearest node, as the game
 // picks it, that a unit cannot drive to in a straight seek; a sound graph has none.

@@ -351,7 +351,7 @@ bool parseLevel(const std::string &text, const std::string &sourceName, ImageSiz
             Point a, b;
             if (!parsePosition(items[1], level->cell, &a) || !parsePosition(items[2], level->cell, &b))
                 diagnostics->error(where, "edge needs two positions");
-            else level->forcedEdges.push_back({a, b});
+            else level->forcedEdges.push_back({a, b, where});
         } else if (key == "sealed" && need(2)) {
             // Cells only: a pocket is found by the cell its node lies in, as the error names it.
             Point from, to;

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -83,6 +85,28 @@ std::string allErrors(const levelc::CompileResult &result) {
     std::string all;
     for (const std::string &e : result.diagnostics.errors) all += e + "\n";
     return all;
+}
+
+struct Area {
+    int x, y, w, h;
+};
+
+// The first of the areas that a w x h body meets when its top-left corner is swept straight from
+// a to b, px by px along the longer axis, as "x,y"; empty when it meets none.
+std::string sweepMeets(levelc::Point a, levelc::Point b, int w, int h, const std::vector<Area> &areas) {
+    std::vector<Area> near;  // only what lies within the sweep's bounds can be met
+    for (const Area &o : areas)
+        if (o.x < std::max(a.x, b.x) + w && std::min(a.x, b.x) < o.x + o.w && o.y < std::max(a.y, b.y) + h &&
+            std::min(a.y, b.y) < o.y + o.h)
+            near.push_back(o);
+    int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    for (int i = 0; i <= steps; i++) {
+        int x = steps ? a.x + (b.x - a.x) * i / steps : a.x, y = steps ? a.y + (b.y - a.y) * i / steps : a.y;
+        for (const Area &o : near)
+            if (x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h)
+                return std::to_string(o.x) + "," + std::to_string(o.y);
+    }
+    return "";
 }
 
 TEST(Levelc, FixtureCompilesToRecordsInSourceOrder) {
@@ -398,44 +422,167 @@ std::string withTerrainRow(std::string text, int row, const std::string &glyphs)
     return text;
 }
 
-// Ground sealed off by walls gets path nodes that no unit is ever led into or out of; the error
-// names the node's position, its cell and its source line, and a mark says such a pocket is meant.
-TEST(Levelc, PocketsTheGraphCannotLeaveAreRefusedUnlessMarked) {
+// A unit is led along an edge by seeking its far node, the node being where its top-left corner
+// goes, and one pressed against solid ground for two seconds jumps through it: every edge the
+// generator makes must let the body pass every solid tile, swept here apart from the generator's
+// own test.
+TEST(Levelc, EveryEdgeIsAClearDriveForATank) {
     const std::string f = FIXTURE;
-    const std::string corner = withTerrainRow(withTerrainRow(withTerrainRow(f, 9, "###"), 10, "..#"), 11, "..#");
-    const std::string wide = withTerrainRow(withTerrainRow(withTerrainRow(f, 9, "######"), 10, ".....#"), 11, ".....#");
-    const std::string appended = "fixture.lvl:" + std::to_string(std::count(f.begin(), f.end(), '\n') + 1) + ": ";
     const struct {
         const char *label;
         std::string text;
+    } cases[] = {
+        {"the fixture", f},
+        {"a river with a ford and a bridge", riverLevel(',')},
+        // The node between the pond and the rocks has no straight drive out and is joined through
+        // one more; the points tried first reach the graph but would take ground from other
+        // nodes, and the node found from them must not be joined to a later point.
+        {"a node joined through one more", withTerrainRow(withTerrainRow(f, 5, "..........o"), 6, "..........d.o")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        levelc::CompileResult result = compile(c.text);
+        ASSERT_TRUE(result.ok()) << allErrors(result);
+        std::vector<Area> solids;
+        for (const levelc::TileRecord &t : result.level.tiles)
+            if (t.kind == 2 || t.kind == 3 || ((t.kind == 1 || t.kind == 7) && t.collision == 2))
+                solids.push_back({t.x, t.y, t.w, t.h});
+        for (const levelc::PathEdgeOut &e : result.graph.edges) {
+            if (e.from > e.to) continue;  // written both ways
+            levelc::Point a = result.graph.nodes[e.from - 1].at, b = result.graph.nodes[e.to - 1].at;
+            EXPECT_EQ(sweepMeets(a, b, result.footprints.unitW, result.footprints.unitH, solids), "")
+                << "edge " << a.x << "," << a.y << " to " << b.x << "," << b.y;
+        }
+    }
+}
+
+// An edge a tank cannot drive is an error naming the level, both nodes and the first tile in its
+// way, whether the edge was placed by hand or made by the generator.
+TEST(Levelc, EdgesATankCannotDriveAreRefused) {
+    const std::string f = FIXTURE;
+    const std::string edgeLine = "fixture.lvl:" + std::to_string(std::count(f.begin(), f.end(), '\n') + 3) + ": error: ";
+    const std::string manual = replaced(f, "graph auto spacing=140 margin=16", "graph manual");
+    const struct {
+        const char *label;
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"through the rock", f + "node 320,240\nnode 480,240\nedge 320,240 480,240\n",
+         edgeLine + "Fixture: path edge 320,240 (cell @8,6) to 480,240 (cell @12,6) is not a clear drive for a 20x20 "
+                    "tank: the first solid tile in its way is the rock at 400,240 (fixture.lvl:18 column 11)"},
+        {"through the rock in a graph placed by hand", manual + "node 320,240\nnode 480,240\nedge 480,240 320,240\n",
+         edgeLine + "Fixture: path edge 480,240 (cell @12,6) to 320,240 (cell @8,6) is not a clear drive for a 20x20 "
+                    "tank: the first solid tile in its way is the rock at 400,240 (fixture.lvl:18 column 11)"},
+        // Clear of the rock by 10 px: less room than the generator leaves its own edges.
+        {"past the rock too closely", f + "node 340,210\nnode 480,210\nedge 340,210 480,210\n",
+         edgeLine + "Fixture: path edge 340,210 (cell @8,5) to 480,210 (cell @12,5) is not a clear drive for a 20x20 "
+                    "tank with 16 px of room: the first tile in its way is the rock at 400,240 (fixture.lvl:18 column 11)"},
+        {"to no node", f + "node 320,240\n\nedge 320,240 100,100\n", edgeLine + "an edge end is not a node"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        levelc::CompileResult result = compile(c.text);
+        EXPECT_NE(allErrors(result).find(c.error + "\n"), std::string::npos) << allErrors(result);
+    }
+
+    // On the graph as written, whatever made it: an edge past the wall and the rock, the first of
+    // them named from the edge's earlier node.
+    levelc::CompileResult result = compile(f);
+    ASSERT_TRUE(result.ok()) << allErrors(result);
+    const levelc::Point west = {200, 140}, east = {480, 250};
+    const struct {
+        levelc::Point first, second;
+        const char *error;
+    } graphs[] = {
+        {west, east,
+         "fixture.lvl: error: Fixture: path edge 200,140 (cell @5,3) to 480,250 (cell @12,6) is not a clear drive for "
+         "a 20x20 tank: the first solid tile in its way is the wall at 280,160 (fixture.lvl:16 column 8)\n"},
+        {east, west,
+         "fixture.lvl: error: Fixture: path edge 480,250 (cell @12,6) to 200,140 (cell @5,3) is not a clear drive for "
+         "a 20x20 tank: the first solid tile in its way is the rock at 400,240 (fixture.lvl:18 column 11)\n"},
+    };
+    for (const auto &g : graphs) {
+        levelc::Graph graph;
+        graph.nodes = {{1, g.first}, {2, g.second}};
+        graph.edges = {{2, 1, 296}, {1, 2, 296}};
+        levelc::Diagnostics diagnostics;
+        levelc::checkEdgeDrives(result.level, result.footprints, graph, &diagnostics);
+        std::string all;
+        for (const std::string &e : diagnostics.errors) all += e + "\n";
+        EXPECT_EQ(all, g.error);
+    }
+}
+
+// Ground sealed off by walls gets path nodes that no unit is ever led into or out of; the error
+// names the pocket by the cell of a node in it and the source line of that node, and a mark says
+// such a pocket is meant. Where in its pocket the generator puts a node is its own affair: any
+// cell of the pocket will do, as long as the line and the suggested mark are that cell's.
+TEST(Levelc, PocketsTheGraphCannotLeaveAreRefusedUnlessMarked) {
+    const std::string f = FIXTURE;
+    // Walls round two cells by two in the level's bottom-left corner, and round five by two.
+    const std::string corner = withTerrainRow(withTerrainRow(withTerrainRow(f, 9, "###"), 10, "..#"), 11, "..#");
+    const std::string wide = withTerrainRow(withTerrainRow(withTerrainRow(f, 9, "######"), 10, ".....#"), 11, ".....#");
+    const int terrainLine = 1 + (int)std::count(f.begin(), f.begin() + f.find("terrain:\n") + 9, '\n');
+    const int appendedLine = 1 + (int)std::count(f.begin(), f.end(), '\n');
+    const std::string appended = "fixture.lvl:" + std::to_string(appendedLine) + ": ";
+    const std::string tail = ": a pocket of ground the path graph cannot leave; open it, or mark it 'sealed CELL' if it is meant";
+    const std::string alone = " has no edge" + tail, withOne = " and 1 more joined to it are cut off from the player start" + tail;
+    struct Pocket {
+        int fromCol, fromRow, toCol, toRow;  // the cells the named node may stand in
+        int line;                            // the source line named; 0: the terrain row of that cell
+        std::string says;                    // the message after the cell, CELL standing for it
+    };
+    const Pocket none = {-1, -1, -1, -1, 0, ""};
+    const struct {
+        const char *label;
+        std::string text;
+        Pocket pocket;
         std::string error, warning;  // empty: none expected
     } cases[] = {
-        {"a node alone in a walled corner", corner,
-         "fixture.lvl:22 column 1: error: path node at 4,416 (cell @0,10) has no edge: a pocket of ground the path "
-         "graph cannot leave; open it, or mark it 'sealed @0,10' if it is meant",
-         ""},
-        {"the corner marked", corner + "sealed @0,10\n", "", ""},
-        {"two joined nodes in a wider pocket", wide,
-         "fixture.lvl:22 column 2: error: path node at 56,416 (cell @1,10) and 1 more joined to it are cut off from "
-         "the player start",
-         ""},
-        {"the wider pocket marked as an area, corners either way round", wide + "sealed @4,11 @0,10\n", "", ""},
-        {"a hand-placed node in the pocket", corner + "node 40,440\n", appended + "error: path node at 40,440 (cell @1,11)", ""},
+        {"a node alone in a walled corner", corner, {0, 10, 1, 11, 0, alone}, "", ""},
+        // One cell holds the pocket's node only where the source places it.
+        {"the corner marked at its hand-placed node's cell", corner + "node 40,440\nsealed @1,11\n", none, "", ""},
+        {"two joined nodes in a wider pocket", wide, {0, 10, 4, 11, 0, withOne}, "", ""},
+        {"the wider pocket marked as an area, corners either way round", wide + "sealed @4,11 @0,10\n", none, "", ""},
+        {"a hand-placed node in the pocket", corner + "node 40,440\n", {1, 11, 1, 11, appendedLine, alone}, "", ""},
         // The strip between the two grey bases and the level's edge is open at its ends: its node is
         // joined through one more.
-        {"a strip beside the level's edge", withTerrainRow(f, 11, ".....#..#"), "", ""},
-        {"a mark where no node is cut off", f + "sealed @5,5\n", "",
+        {"a strip beside the level's edge", withTerrainRow(f, 11, ".....#..#"), none, "", ""},
+        {"a mark where no node is cut off", f + "sealed @5,5\n", none, "",
          appended + "warning: sealed marks no path node cut off from the player start"},
-        {"a mark in px", f + "sealed 200,200\n", appended + "error: sealed needs @col,row", ""},
-        {"a mark of three cells", f + "sealed @1,1 @2,2 @3,3\n", appended + "error: sealed needs @col,row", ""},
+        {"a mark in px", f + "sealed 200,200\n", none, appended + "error: sealed needs @col,row", ""},
+        {"a mark of three cells", f + "sealed @1,1 @2,2 @3,3\n", none, appended + "error: sealed needs @col,row", ""},
     };
+    const std::regex named(R"(fixture\.lvl:(\d+)( column (\d+))?: error: path node at \d+,\d+ \(cell @(\d+),(\d+)\)(.*))");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         levelc::CompileResult result = compile(c.text);
         std::string warnings;
         for (const std::string &w : result.diagnostics.warnings) warnings += w + "\n";
-        if (c.error.empty()) EXPECT_TRUE(result.ok()) << allErrors(result);
-        else EXPECT_NE(allErrors(result).find(c.error), std::string::npos) << allErrors(result);
+        int pockets = 0;
+        for (const std::string &e : result.diagnostics.errors) {
+            std::smatch m;
+            if (!std::regex_match(e, m, named)) continue;
+            SCOPED_TRACE(e);
+            pockets++;
+            int line = std::stoi(m[1]), col = std::stoi(m[4]), row = std::stoi(m[5]);
+            const Pocket &p = c.pocket;
+            EXPECT_TRUE(col >= p.fromCol && col <= p.toCol && row >= p.fromRow && row <= p.toRow);
+            if (p.line) {
+                EXPECT_EQ(line, p.line);
+                EXPECT_FALSE(m[2].matched);
+            } else {
+                EXPECT_EQ(line, terrainLine + row);
+                EXPECT_EQ(m[3].str(), std::to_string(col + 1));
+            }
+            EXPECT_EQ(m[6].str(), replaced(p.says, "CELL", "@" + m[4].str() + "," + m[5].str()));
+        }
+        EXPECT_EQ(pockets, c.pocket.says.empty() ? 0 : 1) << allErrors(result);
+        if (!c.error.empty()) {
+            EXPECT_NE(allErrors(result).find(c.error), std::string::npos) << allErrors(result);
+        } else if (c.pocket.says.empty()) {
+            EXPECT_TRUE(result.ok()) << allErrors(result);
+        }
         if (c.warning.empty()) EXPECT_EQ(warnings.find("sealed"), std::string::npos) << warnings;
         else EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
     }
@@ -495,6 +642,17 @@ void expectGraphFitsLevel(const std::string &what) {
         edges.insert({edge->from->id, edge->to->id});
     }
     for (const auto &e : edges) EXPECT_TRUE(edges.count({e.second, e.first})) << e.first << "->" << e.second;
+
+    // Every edge is a straight drive on which the body meets nothing the game makes solid.
+    std::vector<Area> blocking;
+    for (const Tile *tile = gTiles; tile; tile = tile->next)
+        if (tile->collision == COLLISION_SOLID || tile->kind == TILE_HOME_BASE || tile->kind == TILE_BUILDING_BASE)
+            blocking.push_back({tile->x, tile->y, tile->w, tile->h});
+    for (const PathEdge *edge = gPathGraph.edges; edge; edge = edge->next) {
+        levelc::Point a = {edge->from->rect.x, edge->from->rect.y}, b = {edge->to->rect.x, edge->to->rect.y};
+        EXPECT_EQ(sweepMeets(a, b, 20, 20, blocking), "")
+            << "edge " << edge->from->id << " to " << edge->to->id << " meets a tile";
+    }
 
     // Every node is reachable from the node nearest the player start.
     PathNode *start = findNearestPathNode(gPathGraph.nodes, gLevel.playerStart.x, gLevel.playerStart.y);
