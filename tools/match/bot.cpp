@@ -57,6 +57,9 @@ const int PRIORITY_RANGE = 170;         // px: such a unit is shot before the st
 const int ALIGN_MIN_DISTANCE = 55;      // px: closer enemy tanks are not lined up with, but left
 const int INFANTRY_MIN_DISTANCE = 75;   // px: the same for infantry, which lays mines close by
 const int REPAIR_REACH = 92;            // px between corners: the repair works under 100
+// px between corners: L is pressed for a repair this close. The few px over REPAIR_REACH are for a
+// tank that braked a little past its point beside the Citadel; it is still under the game's 100.
+const int REPAIR_PRESS_REACH = REPAIR_REACH + 3;
 const int TOWER_REACH = 140;            // px between corners: towers are bought under 150
 const int DEFEND_RADIUS = 200;          // px around an own Citadel that counts as its ground
 const int GUARDS_PER_CITADEL = 2;       // tanks left to guard each own Citadel
@@ -1339,7 +1342,7 @@ void pressRepair() {
 bool repairWhereItStands() {
     if (own().credits < REPAIR_PRICE || gGameTime < gBot.repairsBlockedUntil || baseActionComesFirst()) return false;
     if ((float)gPlayer->health >= gBot.profile->repairBelow * (float)gPlayer->maxHealth) return false;
-    if (!ownCitadelNear(tankAt(), REPAIR_REACH + 3, true)) return false;
+    if (!ownCitadelNear(tankAt(), REPAIR_PRESS_REACH, true)) return false;
     pressRepair();
     return true;
 }
@@ -1407,7 +1410,7 @@ void botFrame() {
     }
     if (actionAllowed() && task.kind == TASK_REPAIR) {
         const Building *b = findBuilding(task.building);
-        if (b && distance(tankAt(), corner(b->rect)) < REPAIR_REACH + 4 && !baseActionComesFirst()) {
+        if (b && distance(tankAt(), corner(b->rect)) <= REPAIR_PRESS_REACH && !baseActionComesFirst()) {
             pressRepair();
             return;
         }
