@@ -807,17 +807,17 @@ bool pointBesideCitadel(const Reach &reach, const Building *citadel, Point *out,
     return nearestPointOnRings(reach, corner(citadel->rect), radii, 3, standsOnBase, out, length);
 }
 
-// A point close beside a structure, as a person drives up to it: the nearest by route of those a
-// few px off its body all round, whether or not a shot from there would meet it.
+// A point close beside a structure, as a person drives up to it: of those a few px off its body
+// all round, the nearest by route, whether or not a shot from there would meet it; a little
+// further off only where no such point can be reached.
 bool pointUpTo(const Reach &reach, const SDL_Rect &body, Point *out) {
     Point hub = {body.x + body.w / 2 - tankW() / 2, body.y + body.h / 2 - tankH() / 2};
-    const int rings = sizeof APPROACH_GAPS / sizeof APPROACH_GAPS[0];
-    int radii[rings];
-    for (int ring = 0; ring < rings; ring++)
-        radii[ring] = std::max(body.w, body.h) / 2 + std::max(tankW(), tankH()) / 2 + APPROACH_GAPS[ring];
     auto onIt = [&](Point p) { return overlaps({(Sint16)p.x, (Sint16)p.y, (Uint16)tankW(), (Uint16)tankH()}, body); };
-    int length;
-    return nearestPointOnRings(reach, hub, radii, rings, onIt, out, &length);
+    for (int gap : APPROACH_GAPS) {
+        int radius = std::max(body.w, body.h) / 2 + std::max(tankW(), tankH()) / 2 + gap, length;
+        if (nearestPointOnRings(reach, hub, &radius, 1, onIt, out, &length)) return true;
+    }
+    return false;
 }
 
 bool chooseRepair(const Reach &reach, Task *task) {
