@@ -3,7 +3,7 @@
 # cheat 0), team 0 with the upgrades a player can afford on reaching that level, and how often
 # each side took every Citadel site and how fast. With BOT=1 the scripted player plays team 0
 # instead (cheat 0, team 0's AI off) and the table says how often and how fast it won.
-#   SEEDS        seeds per level (default 20)
+#   SEEDS        seeds per level (default 40)
 #   MINUTES      game minutes per match (default 30)
 #   DIFFICULTY   the "Difficulty:" setting (default 0)
 #   JOBS         matches run at once (default 4)
@@ -17,7 +17,7 @@ set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runner="$root/build/tollmarsh-match"
 [ -x "$runner" ] || { echo "balance: $runner is missing; run make build first"; exit 1; }
-seeds="${SEEDS:-20}"
+seeds="${SEEDS:-40}"
 minutes="${MINUTES:-30}"
 difficulty="${DIFFICULTY:-0}"
 jobs="${JOBS:-4}"

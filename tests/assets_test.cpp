@@ -371,13 +371,17 @@ protected:
     }
 };
 
-TEST_F(SoundLoader, LoadsTheSixSoundsIntoTheirSlots) {
+TEST_F(SoundLoader, LoadsTheSixSoundsIntoTheirSlotsAndForgetsThemWhenFreed) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(0, loadSounds());
     fflush(stdout);
     EXPECT_EQ("loading sounds.\n", testing::internal::GetCapturedStdout());
     for (Mix_Chunk **slot : SOUND_SLOTS) EXPECT_NE(nullptr, *slot);
     EXPECT_EQ(6, gSoundCount);
+    // Freed, they are forgotten: a later game that queued a freed chunk would have the mixer's
+    // thread read freed memory.
+    freeSounds();
+    for (Mix_Chunk **slot : SOUND_SLOTS) EXPECT_EQ(nullptr, *slot);
 }
 
 TEST_F(SoundLoader, AMissingSoundIsNamedAndStopsLoading) {

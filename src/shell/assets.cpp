@@ -304,6 +304,10 @@ int loadSounds() {
     return 0;
 }
 
+void forgetNamedSounds() {
+    for (const SoundSlot &entry : SOUND_LOAD_ORDER) *entry.slot = nullptr;
+}
+
 void freeTrackedImages() {
     for (int i = 0; i < gTrackedImageCount; i++) {
         SDL_FreeSurface(gTrackedImages[i]);

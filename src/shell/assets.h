@@ -91,6 +91,9 @@ int loadAssets();
 // Loads the six sounds; 0, or 1 after the first that failed.
 int loadSounds();
 
+// Forgets the six named sounds; freeSounds calls it as it frees their chunks.
+void forgetNamedSounds();
+
 // Frees every tracked image (shutdown) and forgets the slots that held them.
 void freeTrackedImages();
 

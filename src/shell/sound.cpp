@@ -8,6 +8,7 @@
 #include "menus/dialogs.h"
 #include "platform/console.h"
 #include "render/floating_text.h"
+#include "shell/assets.h"
 #include "shell/draw.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -53,6 +54,10 @@ Mix_Chunk *loadSound(const char *path) {
 }
 
 void freeSounds() {
+    // The named sounds are among these chunks: forgotten with them, so that nothing queues a freed
+    // chunk for the mixer's thread to read (tests free the sounds between games; the game itself
+    // only at shutdown).
+    forgetNamedSounds();
     while (gSoundCount != 0) {
         gSoundCount--;
         Mix_FreeChunk(gSounds[gSoundCount]);

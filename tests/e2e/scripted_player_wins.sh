@@ -2,7 +2,8 @@
 # The scripted player of the match runner wins the first three campaign levels through the
 # controls alone: queued button presses for the stick, the fire buttons, the base action with its
 # build menu and the deploy box. Its newcomer profile, which plays as a person new to the game
-# does, wins Level One on a few seeds. On Level Five two seeds where it once stood pressing L for a
+# does, wins Level One on a few seeds and Levels Two and Three on one each (the first seeds, as
+# they come: the balance table has it win 35 to 40 of 40 there). On Level Five two seeds where it once stood pressing L for a
 # repair that never came must end decided. It fails when a level can no longer be won that way or
 # when the controls stop doing what a player expects of them.
 set -euo pipefail
@@ -33,6 +34,8 @@ won expert Level_Three.map 3 2,1,0,0,0
 won novice Level_One.map 1 0,0,0,0,0
 won novice Level_One.map 2 0,0,0,0,0
 won novice Level_One.map 3 0,0,0,0,0
+won novice Level_Two.map 1 1,1,0,0,0
+won novice Level_Three.map 1 2,1,0,0,0
 decided expert Level_Five.map 1012 3,2,1,1,1
 decided expert Level_Five.map 1013 3,2,1,1,1
 CASES

@@ -32,6 +32,7 @@ const Uint32 TASK_REVIEW_MS = 500;      // a task is looked at again this often
 const Uint32 GRID_REFRESH_MS = 500;     // solid ground changes as buildings rise, walls fall, mines are laid
 const Uint32 SHORTCUT_MS = 250;         // how often the route is tried for a straight shortcut
 const Uint32 FIRING_REVIEW_MS = 1000;   // firing positions for a structure are chosen again
+const Uint32 ROUTE_RETRY_MS = 500;      // a route dropped or not found is laid again after this
 const Uint32 STUCK_CHECK_MS = 1500;     // driving this long without getting anywhere is stuck
 const Uint32 UNSTICK_MS = 400;          // the wriggle that gets a stuck tank free
 const Uint32 ACTION_RETRY_MS = 1500;    // a base action or purchase that did nothing is tried again
@@ -57,6 +58,9 @@ const int PRIORITY_RANGE = 170;         // px: such a unit is shot before the st
 const int ALIGN_MIN_DISTANCE = 55;      // px: closer enemy tanks are not lined up with, but left
 const int INFANTRY_MIN_DISTANCE = 75;   // px: the same for infantry, which lays mines close by
 const int REPAIR_REACH = 92;            // px between corners: the repair works under 100
+// px between corners: L is pressed for a repair this close. The few px over REPAIR_REACH are for a
+// tank that braked a little past its point beside the Citadel; it is still under the game's 100.
+const int REPAIR_PRESS_REACH = REPAIR_REACH + 3;
 const int TOWER_REACH = 140;            // px between corners: towers are bought under 150
 const int DEFEND_RADIUS = 200;          // px around an own Citadel that counts as its ground
 const int GUARDS_PER_CITADEL = 2;       // tanks left to guard each own Citadel
@@ -72,6 +76,7 @@ const float FIGHT_ABOVE = 0.3f;         // of max health: below it the tank only
 const Uint32 REACTION_MS = 200;         // between seeing the fight change and answering it
 const float REPAIR_WHILE_NEAR = 0.8f;   // of max health, when an own Citadel is close anyway
 const int NEAR_CITADEL = 260;           // px between corners
+const int APPROACH_GAPS[] = {12, 32, 52};  // px between a structure's body and a tank driven up to it
 
 // Base kinds to put up, in turn. The expert: aircraft the enemy cannot shoot down, tanks, then
 // income. The novice walks the build menu as it opens: Power Station first, then the next one.
@@ -87,13 +92,17 @@ struct BotProfile {
     const char *name = "expert";
     Uint32 taskReviewMs = TASK_REVIEW_MS;  // how often the task in hand is looked at again
     Uint32 lookEveryMs = REACTION_MS;      // how often the fight around the tank is looked at
-    Uint32 answerAfterMs = 0;   // between seeing the fight change and acting on it (0: at once)
+    // Between seeing something and acting on it (0: at once): the fight around the tank, and the
+    // task, its target and the way there alike. The tank's own place and health are known at once.
+    Uint32 answerAfterMs = 0;
     Uint32 answerSpreadMs = 0;  // a person is not a clock: up to this much longer, drawn each time
     bool aimsExactly = true;    // fires only along a heading whose shot meets the target, taking the
                                 // structures and buildings in the way into account
     int roughAimDegrees = 0;    // otherwise: fires when the target lies within this of a fire direction
     bool objectiveFirst = false;  // shoots the structure it attacks before the enemy units close by
     bool linesUp = true;        // drives sideways to line up with an enemy tank close by
+    bool seeksFiringPositions = true;  // drives to where a shot meets what it attacks or hunts;
+                                       // otherwise straight at a unit, up to a structure
     bool changesWeapons = true;  // missiles at structures, plasma else (VOL+ and VOL-)
     bool defends = true;        // goes back to an own Citadel with enemies on its ground
     bool drivesToRepair = true;  // drives to an own Citadel to repair; otherwise repairs only where it is
@@ -110,9 +119,10 @@ struct BotProfile {
 
 const BotProfile EXPERT;
 
-// A person new to the game: answers a second or more after it sees something, shoots when a
-// target lies roughly along one of the eight fire directions and keeps shooting at what it came
-// for, sticks to plasma, fights where it stands, takes the nearest free site, builds once it has a
+// A person new to the game: answers a second or more after it sees something (what to do next as
+// much as where to shoot), drives straight at an enemy unit or up to a structure and shoots when it
+// lies roughly along one of the eight fire directions, keeps shooting at what it came for, sticks
+// to plasma, fights where it stands, takes the nearest free site, builds once it has a
 // Citadel and the price, deploys a unit now and then after the first minute, never goes back to
 // defend, and repairs only when it happens to be beside its own Citadel.
 const BotProfile NOVICE = [] {
@@ -126,6 +136,7 @@ const BotProfile NOVICE = [] {
     p.roughAimDegrees = 15;
     p.objectiveFirst = true;
     p.linesUp = false;
+    p.seeksFiringPositions = false;
     p.changesWeapons = false;
     p.defends = false;
     p.drivesToRepair = false;
@@ -395,6 +406,8 @@ struct BuildingRef {
     int team = 0, type = 0;
 };
 
+// A task as it was seen: the tile and building may be gone by the time it is acted on, so they
+// are looked up again before any use, and what the notes tell of them is kept here.
 struct Task {
     TaskKind kind = TASK_NONE;
     BuildingRef building;    // attack, repair, defend
@@ -402,11 +415,13 @@ struct Task {
     int buildType = 0;
     Point goal = {0, 0};     // where the tank's corner is going
     bool goalSet = false;
+    SDL_Rect target = {0, 0, 0, 0};  // attack, hunt: the target's body where it was seen
 };
 
 struct Aim {
     int heading = NONE;
     bool structure = false;  // the shot is meant for a Citadel or an object
+    SDL_Rect target = {0, 0, 0, 0};  // what the shot is meant for, where it was seen
 };
 
 struct Bot {
@@ -419,7 +434,7 @@ struct Bot {
     std::vector<Point> route;
     size_t routeStep = 0;
     Point routeGoal = {-1, -1};
-    Uint32 lastReview = 0, lastShortcut = 0, lastFiringChoice = 0, lastActionAt = 0;
+    Uint32 lastReview = 0, lastShortcut = 0, lastFiringChoice = 0, lastActionAt = 0, lastRouteTry = 0;
     Point stuckFrom = {0, 0};
     Uint32 stuckSince = 0;
     Uint32 unstickUntil = 0;
@@ -434,6 +449,10 @@ struct Bot {
     Aim aim;
     const BotProfile *profile = &EXPERT;
     std::deque<std::pair<Uint32, Aim>> seen;  // aims seen, with the game times they will be acted on
+    // The same for the tasks, only while there is a wait. The expert's go straight in hand: one
+    // more allocation would move later records on the heap, and units at equal distance are taken
+    // in the order of their addresses (chooseAim), so its matches would change.
+    std::vector<std::pair<Uint32, Task>> seenTasks;
     Uint32 lastDeployAt = 0;
     int repairAttempts = 0;          // repair presses in a row, the earlier ones without effect
     int healthAtRepair = 0;          // the tank's health at the last repair press
@@ -759,16 +778,18 @@ bool baseActionComesFirst() {
     return t->kind == TILE_BUILDING_BASE && t->baseOwner == TEAM_NONE && t->linkedCitadelTeam == TEAM_PLAYER;
 }
 
-// A point beside a Citadel to stand on: within the repair reach of its corner, on free ground and
-// off the bases, where L repairs.
-bool pointBesideCitadel(const Reach &reach, const Building *citadel, Point *out, int *length) {
-    Point c = corner(citadel->rect);
+// Of the points for the tank's corner on rings round a hub (sixteen to a ring, the radii in px),
+// the one on free ground that the shortest route reaches; `refused` turns others down.
+template <class Refused>
+bool nearestPointOnRings(const Reach &reach, Point hub, const int *radii, int rings, Refused refused, Point *out,
+                         int *length) {
     int bestLength = INT_MAX;
-    for (int r = 50; r <= REPAIR_REACH - 6; r += 18)
+    for (int ring = 0; ring < rings; ring++)
         for (int a = 0; a < 16; a++) {
+            int r = radii[ring];
             double angle = a * M_PI / 8;
-            Point p = {c.x + (int)std::lround(r * std::cos(angle)), c.y + (int)std::lround(r * std::sin(angle))};
-            if (!gBot.ground.fits(p, tankW(), tankH()) || standsOnBase(p)) continue;
+            Point p = {hub.x + (int)std::lround(r * std::cos(angle)), hub.y + (int)std::lround(r * std::sin(angle))};
+            if (!gBot.ground.fits(p, tankW(), tankH()) || refused(p)) continue;
             int len = routeLength(reach, p);
             if (len < bestLength) {
                 bestLength = len;
@@ -777,6 +798,26 @@ bool pointBesideCitadel(const Reach &reach, const Building *citadel, Point *out,
         }
     *length = bestLength;
     return bestLength != INT_MAX;
+}
+
+// A point beside a Citadel to stand on: within the repair reach of its corner, on free ground and
+// off the bases, where L repairs.
+bool pointBesideCitadel(const Reach &reach, const Building *citadel, Point *out, int *length) {
+    const int radii[] = {50, 68, REPAIR_REACH - 6};
+    return nearestPointOnRings(reach, corner(citadel->rect), radii, 3, standsOnBase, out, length);
+}
+
+// A point close beside a structure, as a person drives up to it: of those a few px off its body
+// all round, the nearest by route, whether or not a shot from there would meet it; a little
+// further off only where no such point can be reached.
+bool pointUpTo(const Reach &reach, const SDL_Rect &body, Point *out) {
+    Point hub = {body.x + body.w / 2 - tankW() / 2, body.y + body.h / 2 - tankH() / 2};
+    auto onIt = [&](Point p) { return overlaps({(Sint16)p.x, (Sint16)p.y, (Uint16)tankW(), (Uint16)tankH()}, body); };
+    for (int gap : APPROACH_GAPS) {
+        int radius = std::max(body.w, body.h) / 2 + std::max(tankW(), tankH()) / 2 + gap, length;
+        if (nearestPointOnRings(reach, hub, &radius, 1, onIt, out, &length)) return true;
+    }
+    return false;
 }
 
 bool chooseRepair(const Reach &reach, Task *task) {
@@ -862,6 +903,7 @@ bool chooseAttack(const Reach &reach, Task *task) {
         task->building = refOf(b);
         task->tile = nullptr;
         task->goalSet = false;
+        task->target = b->rect;
     }
     if ((Uint32)own().importantDestroyed < (Uint32)gLevel.destroyCount) {
         for (const TileNode *node = gDestructibleTiles; node; node = node->next) {
@@ -877,9 +919,13 @@ bool chooseAttack(const Reach &reach, Task *task) {
             task->building = BuildingRef();
             task->tile = t;
             task->goalSet = false;
+            task->target = tileRect(t);
         }
     }
-    return bestLength != INT_MAX;
+    if (bestLength == INT_MAX) return false;
+    // Without firing positions worked out, the way is straight up to the target.
+    if (!gBot.profile->seeksFiringPositions) task->goalSet = pointUpTo(reach, task->target, &task->goal);
+    return true;
 }
 
 // An own Citadel with enemies on its ground, close enough to go back for.
@@ -907,6 +953,7 @@ bool chooseHunt(Task *task) {
     task->kind = TASK_HUNT;
     task->goal = corner(t.unit->rect);
     task->goalSet = true;
+    task->target = t.unit->rect;
     return true;
 }
 
@@ -935,25 +982,35 @@ bool taskStillValid(const Task &task) {
     return false;
 }
 
-void chooseTask() {
-    Reach reach = reachFrom(tankAt());
+// The task the player would take on, from what it sees now: the target and the goal where they
+// are at this moment. It goes on with what it last made up its mind to do, though it may not have
+// begun on that yet.
+Task seeTask(const Reach &reach) {
+    const Task &inHand = gBot.seenTasks.empty() ? gBot.task : gBot.seenTasks.back().second;
     Task next;
     // Urgent first; a task in hand goes on unless something more urgent came up.
     bool found = chooseRepair(reach, &next);
-    if (!found && gBot.task.kind != TASK_REPAIR && taskStillValid(gBot.task) && gBot.task.kind != TASK_ATTACK) {
-        next = gBot.task;
+    if (!found && inHand.kind != TASK_REPAIR && taskStillValid(inHand) && inHand.kind != TASK_ATTACK) {
+        next = inHand;
         found = true;
     }
     if (!found) found = chooseCapture(reach, &next);
     if (!found) found = chooseBuild(reach, &next, 700);
     if (!found) found = chooseDefend(reach, &next);
-    if (!found && gBot.task.kind == TASK_ATTACK && taskStillValid(gBot.task)) {
-        next = gBot.task;
+    if (!found && inHand.kind == TASK_ATTACK && taskStillValid(inHand)) {
+        next = inHand;
         found = true;
     }
     if (!found) found = chooseAttack(reach, &next);
     if (!found) found = chooseBuild(reach, &next, INT_MAX);
     if (!found) found = chooseHunt(&next);
+    return next;
+}
+
+// Takes on a task seen a reaction time ago (the expert's at once, with the route lengths it chose
+// by; null for lengths from where the tank is now): the route runs from where the tank is to the
+// goal as it was seen.
+void takeTask(const Task &next, const Reach *reachNow) {
     bool changed = next.kind != gBot.task.kind || next.tile != gBot.task.tile ||
                    next.building.record != gBot.task.building.record ||
                    next.building.createdAt != gBot.task.building.createdAt;
@@ -961,9 +1018,9 @@ void chooseTask() {
         if (next.kind == TASK_BUILD) {
             note("build a %s at %d,%d", gBuildingTemplates[next.buildType].name, next.goal.x, next.goal.y);
         } else if (next.kind == TASK_ATTACK) {
-            if (next.tile) note("attack the object at %d,%d", next.tile->x, next.tile->y);
-            else note("attack the %s at %d,%d", next.building.record->name, next.building.record->rect.x,
-                      next.building.record->rect.y);
+            if (next.tile) note("attack the object at %d,%d", next.target.x, next.target.y);
+            else note("attack the %s at %d,%d", gBuildingTemplates[next.building.type].name, next.target.x,
+                      next.target.y);
         } else if (next.kind != TASK_HUNT && next.kind != TASK_NONE) {
             note("%s at %d,%d", TASK_NAMES[next.kind], next.goal.x, next.goal.y);
         }
@@ -974,8 +1031,13 @@ void chooseTask() {
     }
     gBot.task = next;
     if (next.goalSet && (gBot.route.empty() || gBot.routeGoal.x != next.goal.x || gBot.routeGoal.y != next.goal.y)) {
-        Way way = wayTo(reach, next.goal);
-        if (way.length != INT_MAX) setRoute(reach, way, next.goal);
+        Reach fresh;
+        if (!reachNow) {
+            fresh = reachFrom(tankAt());
+            reachNow = &fresh;
+        }
+        Way way = wayTo(*reachNow, next.goal);
+        if (way.length != INT_MAX) setRoute(*reachNow, way, next.goal);
         else gBot.route.clear();
     }
 }
@@ -1008,20 +1070,47 @@ const SDL_Rect *attackTargetRect(SDL_Rect *storage) {
     return storage;
 }
 
-// The fire direction a person picks by eye: the one nearest the bearing from the tank's centre to
-// the target's, when the target lies within the profile's tolerance of it and the plasma could
-// reach it. Whatever stands in the way is not considered.
+// Whether the line from p along the heading runs through the rectangle within the given px.
+bool lineCrosses(Point p, int heading, const SDL_Rect &r, double within) {
+    double length = std::hypot((double)HEADINGS[heading].dx, (double)HEADINGS[heading].dy);
+    double dir[2] = {HEADINGS[heading].dx / length, HEADINGS[heading].dy / length};
+    double from[2] = {(double)p.x, (double)p.y}, lo[2] = {(double)r.x, (double)r.y};
+    double hi[2] = {(double)(r.x + r.w), (double)(r.y + r.h)};
+    double enter = 0, leave = within;
+    for (int axis = 0; axis < 2; axis++) {
+        if (dir[axis] == 0) {
+            if (from[axis] < lo[axis] || from[axis] > hi[axis]) return false;
+            continue;
+        }
+        double a = (lo[axis] - from[axis]) / dir[axis], b = (hi[axis] - from[axis]) / dir[axis];
+        enter = std::max(enter, std::min(a, b));
+        leave = std::min(leave, std::max(a, b));
+    }
+    return enter <= leave;
+}
+
+// The fire direction a person picks by eye, from where the tank is now: the one nearest the bearing
+// from the tank's centre to the target's, when the target lies within the profile's tolerance of
+// it and the plasma could reach it; or, for a body as large as a building close by, one that
+// plainly runs through it. Whatever stands in the way is not considered.
 int roughHeading(const SDL_Rect &target) {
     Point from = centre(gPlayer->rect), to = centre(target);
     double dx = to.x - from.x, dy = to.y - from.y;
     double d = std::hypot(dx, dy);
-    if (d < 1.0 || d > gWeaponTypes[WEAPON_PLASMA].range + std::min(target.w, target.h) / 2) return NONE;
+    double range = gWeaponTypes[WEAPON_PLASMA].range;
+    if (d < 1.0 || d > range + std::min(target.w, target.h) / 2) return NONE;
     double bearing = std::atan2(dy, dx);
+    int through = NONE;
+    double throughOff = M_PI;
     for (int h = 0; h < 8; h++) {
         double off = std::fabs(std::remainder(bearing - std::atan2(HEADINGS[h].dy, HEADINGS[h].dx), 2 * M_PI));
         if (off * 180.0 / M_PI <= gBot.profile->roughAimDegrees) return h;
+        if (off < throughOff && lineCrosses(from, h, target, range)) {
+            through = h;
+            throughOff = off;
+        }
     }
-    return NONE;
+    return through;
 }
 
 int aimAt(const SDL_Rect &target, int kind) {
@@ -1031,6 +1120,14 @@ int aimAt(const SDL_Rect &target, int kind) {
 Aim chooseAim() {
     Aim aim;
     Point here = tankAt();
+    auto inLine = [&aim](const SDL_Rect &target, int kind, bool structure) {
+        int h = aimAt(target, kind);
+        if (h == NONE) return false;
+        aim.heading = h;
+        aim.structure = structure;
+        aim.target = target;
+        return true;
+    };
     // Enemy units close by first, nearest first; then the structure attacked; then anything. A
     // newcomer keeps shooting at what it came for while that is in line.
     const int priorityRange = gBot.profile->objectiveFirst ? -1 : PRIORITY_RANGE;
@@ -1043,46 +1140,25 @@ Aim chooseAim() {
     std::sort(units.begin(), units.end());
     for (const auto &entry : units) {
         if (entry.first > priorityRange) break;
-        int h = aimAt(entry.second->rect, WEAPON_PLASMA);
-        if (h != NONE) {
-            aim.heading = h;
-            return aim;
-        }
+        if (inLine(entry.second->rect, WEAPON_PLASMA, false)) return aim;
     }
     SDL_Rect storage;
     if (const SDL_Rect *target = attackTargetRect(&storage)) {
-        int h = aimAt(*target, gPlayer->weapon.current == WEAPON_MISSILE ? WEAPON_MISSILE : WEAPON_PLASMA);
-        if (h != NONE) {
-            aim.heading = h;
-            aim.structure = true;
-            return aim;
-        }
+        int kind = gPlayer->weapon.current == WEAPON_MISSILE ? WEAPON_MISSILE : WEAPON_PLASMA;
+        if (inLine(*target, kind, true)) return aim;
     }
-    for (const auto &entry : units) {
-        int h = aimAt(entry.second->rect, WEAPON_PLASMA);
-        if (h != NONE) {
-            aim.heading = h;
-            return aim;
-        }
-    }
+    for (const auto &entry : units)
+        if (inLine(entry.second->rect, WEAPON_PLASMA, false)) return aim;
     // Enemy buildings and objects in reach, whatever the task.
     for (const Building *b = gBuildings; b; b = b->next) {
         if (b->team != TEAM_ENEMY || !b->operational || b->health <= 0) continue;
         if (b->baseTile && b->baseTile->linkedCitadelTeam == TEAM_ENEMY) continue;  // one point a hit: not worth it
-        int h = aimAt(b->rect, WEAPON_PLASMA);
-        if (h != NONE) {
-            aim.heading = h;
-            return aim;
-        }
+        if (inLine(b->rect, WEAPON_PLASMA, false)) return aim;
     }
     for (const TileNode *node = gDestructibleTiles; node; node = node->next) {
         const Tile *t = node->tile;
         if (!t || t->team != TEAM_ENEMY || t->health <= 0) continue;
-        int h = aimAt(tileRect(t), WEAPON_PLASMA);
-        if (h != NONE) {
-            aim.heading = h;
-            return aim;
-        }
+        if (inLine(tileRect(t), WEAPON_PLASMA, false)) return aim;
     }
     return aim;
 }
@@ -1339,9 +1415,15 @@ void pressRepair() {
 bool repairWhereItStands() {
     if (own().credits < REPAIR_PRICE || gGameTime < gBot.repairsBlockedUntil || baseActionComesFirst()) return false;
     if ((float)gPlayer->health >= gBot.profile->repairBelow * (float)gPlayer->maxHealth) return false;
-    if (!ownCitadelNear(tankAt(), REPAIR_REACH + 3, true)) return false;
+    if (!ownCitadelNear(tankAt(), REPAIR_PRESS_REACH, true)) return false;
     pressRepair();
     return true;
+}
+
+// Game ms between seeing something and acting on it, drawn afresh each time.
+Uint32 reactionTime() {
+    const BotProfile &p = *gBot.profile;
+    return p.answerAfterMs + (p.answerSpreadMs ? (Uint32)rand() % p.answerSpreadMs : 0);
 }
 
 int enemyCitadels() {
@@ -1384,15 +1466,25 @@ void botFrame() {
     gatherBlockers();
 
     const BotProfile &profile = *gBot.profile;
-    if (gGameTime - gBot.lastReview > profile.taskReviewMs || gBot.task.kind == TASK_NONE) {
+    // What to do next is seen now and taken on a reaction time later, as a person does.
+    bool idle = gBot.task.kind == TASK_NONE && gBot.seenTasks.empty();
+    if (gGameTime - gBot.lastReview > profile.taskReviewMs || idle) {
         gBot.lastReview = gGameTime;
-        chooseTask();
+        Uint32 wait = reactionTime();
+        Reach reach = reachFrom(tankAt());
+        if (wait == 0) takeTask(seeTask(reach), &reach);
+        else gBot.seenTasks.push_back({gGameTime + wait, seeTask(reach)});
+    }
+    while (!gBot.seenTasks.empty() && (Sint32)(gGameTime - gBot.seenTasks.front().first) >= 0) {
+        takeTask(gBot.seenTasks.front().second, nullptr);
+        gBot.seenTasks.erase(gBot.seenTasks.begin());
     }
     Task &task = gBot.task;
 
-    // Actions at the end of a route.
+    // Actions at the end of a route. What its own press did the player sees at once, however slow
+    // it is to take in the rest: a base it has just taken is not pressed on again.
     if (actionAllowed() && (task.kind == TASK_CAPTURE || task.kind == TASK_BUILD) && tileExists(task.tile) &&
-        gPlayer->tileUnder == task.tile && stopped()) {
+        task.tile->baseOwner != TEAM_PLAYER && gPlayer->tileUnder == task.tile && stopped()) {
         if (task.kind == TASK_CAPTURE) {
             pressBaseAction("capture");
             gBot.report.captures++;
@@ -1407,7 +1499,7 @@ void botFrame() {
     }
     if (actionAllowed() && task.kind == TASK_REPAIR) {
         const Building *b = findBuilding(task.building);
-        if (b && distance(tankAt(), corner(b->rect)) < REPAIR_REACH + 4 && !baseActionComesFirst()) {
+        if (b && distance(tankAt(), corner(b->rect)) <= REPAIR_PRESS_REACH && !baseActionComesFirst()) {
             pressRepair();
             return;
         }
@@ -1415,8 +1507,15 @@ void botFrame() {
     if (!profile.drivesToRepair && actionAllowed() && repairWhereItStands()) return;
     if (actionAllowed() && tryDeploy()) return;
 
-    // Where to drive.
-    if (task.kind == TASK_ATTACK && (gBot.route.empty() || gGameTime - gBot.lastFiringChoice > FIRING_REVIEW_MS)) {
+    // Where to drive: to firing positions, or else to the goal as it was seen, should the route
+    // have been dropped on the way.
+    if (!profile.seeksFiringPositions) {
+        if (task.goalSet && gBot.route.empty() && gGameTime - gBot.lastRouteTry > ROUTE_RETRY_MS) {
+            gBot.lastRouteTry = gGameTime;
+            takeTask(Task(task), nullptr);
+        }
+    } else if (task.kind == TASK_ATTACK &&
+               (gBot.route.empty() || gGameTime - gBot.lastFiringChoice > FIRING_REVIEW_MS)) {
         SDL_Rect target;
         if (task.tile && tileExists(task.tile)) target = tileRect(task.tile);
         else if (const Building *b = findBuilding(task.building)) target = b->rect;
@@ -1434,7 +1533,7 @@ void botFrame() {
             }
         }
     }
-    if (task.kind == TASK_HUNT && gBot.route.empty()) {
+    if (profile.seeksFiringPositions && task.kind == TASK_HUNT && gBot.route.empty()) {
         Threat t = nearestEnemyUnit(tankAt(), INT_MAX, true);
         if (t.unit) {
             Reach reach = reachFrom(tankAt());
@@ -1449,8 +1548,7 @@ void botFrame() {
         float health = (float)gPlayer->health / (float)std::max(1, gPlayer->maxHealth);
         gBot.fightHeading = profile.linesUp && !repairing && health > FIGHT_ABOVE ? fightingHeading() : NONE;
         // Stamped with the time it will be acted on.
-        Uint32 answer = profile.answerAfterMs + (profile.answerSpreadMs ? (Uint32)rand() % profile.answerSpreadMs : 0);
-        gBot.seen.push_back({gGameTime + answer, chooseAim()});
+        gBot.seen.push_back({gGameTime + reactionTime(), chooseAim()});
     }
     while (!gBot.seen.empty() && (Sint32)(gGameTime - gBot.seen.front().first) >= 0) {
         gBot.aim = gBot.seen.front().second;
@@ -1460,6 +1558,8 @@ void botFrame() {
     if (heading == NONE) heading = gBot.fightHeading;
     if (heading == NONE) heading = followRoute();
     Aim aim = gBot.aim;
+    // By eye the shot goes from where the tank is now towards where the target was seen.
+    if (!profile.aimsExactly && aim.heading != NONE) aim.heading = roughHeading(aim.target);
     if (gBot.verbose > 1 && gGameTime - gBot.lastTrace > (gBot.verbose > 2 ? 0u : 2000u)) {
         gBot.lastTrace = gGameTime;
         fprintf(stderr, "bot trace %.1fs: at %d,%d v %.0f,%.0f hp %d task %s route %zu/%zu goal %d,%d heading %d aim %d\n",

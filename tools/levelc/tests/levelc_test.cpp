@@ -718,7 +718,7 @@ TEST(Levelc, CompiledLevelsReadBackThroughTheGame) {
         const char *file;
         int sites, winPoints, spawners, defend, destroy;
     } cases[] = {
-        {"Level_One.map", 3, 5, 8, 0, 0},    {"Level_Two.map", 3, 5, 1, 0, 0},    {"Level_Three.map", 4, 6, 3, 0, 1},
+        {"Level_One.map", 3, 5, 14, 0, 0},   {"Level_Two.map", 3, 5, 2, 0, 0},    {"Level_Three.map", 4, 6, 3, 0, 1},
         {"Level_Four.map", 4, 7, 2, 1, 0},   {"Level_Five.map", 5, 8, 3, 0, 2},   {"Level_Six.map", 5, 9, 4, 1, 1},
         {"Level_Seven.map", 6, 10, 4, 1, 2}, {"Level_Eight.map", 6, 11, 5, 0, 2}, {"Level_Nine.map", 7, 12, 6, 2, 3},
         {"Tutorial.map", 2, 0, 3, 0, 0},     {"Complete.map", 1, 0, 0, 0, 0},
