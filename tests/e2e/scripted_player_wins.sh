@@ -3,8 +3,8 @@
 # controls alone: queued button presses for the stick, the fire buttons, the base action with its
 # build menu and the deploy box. Its newcomer profile, which plays as a person new to the game
 # does, wins Level One on a few seeds and Levels Two and Three on one each (the first seeds, as
-# they come: the balance table has it win 35 to 40 of 40 there). On Level Five two seeds where it once stood pressing L for a
-# repair that never came must end decided. It fails when a level can no longer be won that way or
+# they come: the balance table has it win 35 to 40 of 40 there). On Level Five two seeds where it
+# once stood pressing L for a repair that never came must end decided. It fails when a level can no longer be won that way or
 # when the controls stop doing what a player expects of them.
 set -euo pipefail
 game_dir=$1
