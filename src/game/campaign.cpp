@@ -65,6 +65,10 @@ int formatProfilePath(char *path, const char *name) {
     return profileNameIsSafe(name) && formatSavePath(path, "%s%s.sav", SAVE_FOLDER, name);
 }
 
+// An exact copy of what the screen shows; NULL when it cannot be made (the dialogs then draw
+// over whatever is there).
+SDL_Surface *copyOfScreen() { return SDL_ConvertSurface(gScreen, gScreen->format, 0); }
+
 // Names collide easily (START alone gives "AAA"), and the first Save under a name that has a
 // saved game replaces it: 1 when the name is free or the player agrees to replace that game.
 // Only a regular file is asked about, since a save replaces nothing else (it fails there).
@@ -73,13 +77,17 @@ int nameMayBeUsed(const char *name) {
     if (!formatProfilePath(path, name) || !regularFileAt(path)) return 1;
     char question[MESSAGE_SIZE];
     snprintf(question, sizeof question, "Replace saved game %s?", name);
+    // The dialogs' panel lets the screen under it through, so after Yes the screen is put back as
+    // the question found it: "Play tutorial?" then looks as it does for a name without a save.
+    SDL_Surface *under = copyOfScreen();
     // Yes loses the saved game once the player saves, so the question starts at No.
-    return confirmYesNo(question, ANSWER_NO) == ANSWER_YES;
+    int yes = confirmYesNo(question, ANSWER_NO) == ANSWER_YES;
+    if (under) {
+        if (yes) SDL_BlitSurface(under, nullptr, gScreen, nullptr);
+        SDL_FreeSurface(under);
+    }
+    return yes;
 }
-
-// An exact copy of what the screen shows; NULL when it cannot be made (the dialogs then draw
-// over whatever is there).
-SDL_Surface *copyOfScreen() { return SDL_ConvertSurface(gScreen, gScreen->format, 0); }
 
 void packProfile(const PlayerProfile *profile, int *numbers) {
     numbers[NUMBER_POINTS] = profile->points;
@@ -171,23 +179,15 @@ void clampUnlocked(const char *profileName, Campaign *campaign) {
 
 int newProfile() {
     initProfile(&gProfile);
-    // The dialogs draw over whatever the screen shows, and their panel lets it through, so the
-    // replace question must never be left under the next dialog. No goes back to the name entry
-    // over the screen it first opened on; Yes puts the name entry back as it was last drawn, so
-    // that "Play tutorial?" looks as it does for a name without a save.
+    // No goes back to the name entry, which still shows the name just refused. The entry comes
+    // back over the screen it first opened on, not over the question (whose words would show
+    // through its panel).
     SDL_Surface *before = copyOfScreen();
-    SDL_Surface *entryShown = nullptr;
     for (bool asked = false;; asked = true) {
         if (asked && before) SDL_BlitSurface(before, nullptr, gScreen, nullptr);
         const char *name = enterName("Enter name:   Press Start to finish");
         snprintf(gProfile.name, sizeof gProfile.name, "%.3s", name);
-        if (entryShown) SDL_FreeSurface(entryShown);
-        entryShown = copyOfScreen();
         if (nameMayBeUsed(gProfile.name)) break;
-    }
-    if (entryShown) {
-        SDL_BlitSurface(entryShown, nullptr, gScreen, nullptr);
-        SDL_FreeSurface(entryShown);
     }
     if (before) SDL_FreeSurface(before);
     if (confirmYesNo("Play tutorial?") == ANSWER_YES) playTutorial();
