@@ -252,12 +252,10 @@ namespace {
 // Xlib's own answer to a lost display is exit(), whose handlers (SDL_Quit among them) then wait
 // on the dead connection for good, with the processor busy. Nothing can be shown or saved without
 // a display, and the saves on disk are only ever replaced whole, so the game ends on the spot.
+// Xlib calls this on the game's own thread, from inside the event poll, not as a signal.
 int endOnLostDisplay(Display *) {
+    printf("Display lost: the game ends\n");
     fflush(stdout);
-    static const char LINE[] = "Display lost: the game ends\n";
-    if (write(STDOUT_FILENO, LINE, sizeof LINE - 1) < 0) {
-        // Nobody is left to tell.
-    }
     _exit(DISPLAY_LOST_EXIT_STATUS);
 }
 
