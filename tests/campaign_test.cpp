@@ -374,17 +374,10 @@ struct NewGame {
     const char *profileName;
 };
 
-// The Yes/No buttons' left edges: the selected one is outlined in bright green.
-const int YES_BUTTON_X = 30;
-const int NO_BUTTON_X = 120;
-const int BUTTON_TOP = 130;
-
+// The selected one of the two buttons, seen in a picture of the question.
 bool selectedButtonIs(SDL_Surface *picture, int buttonX) {
-    if (!picture) return false;
-    const unsigned green = SDL_MapRGB(picture->format, gColorBrightGreen.r, gColorBrightGreen.g, gColorBrightGreen.b);
-    auto outlined = [picture, green](int x) { return pixelAt(picture, x + 40, BUTTON_TOP) == green; };
-    int other = buttonX == YES_BUTTON_X ? NO_BUTTON_X : YES_BUTTON_X;
-    return outlined(buttonX) && !outlined(other);
+    int other = buttonX == DIALOG_YES_X ? DIALOG_NO_X : DIALOG_YES_X;
+    return dialogButtonOutlined(picture, buttonX) && !dialogButtonOutlined(picture, other);
 }
 
 bool dialogShows(SDL_Surface *picture, const char *text) {
@@ -460,10 +453,10 @@ TEST_F(Saves, NewGameAsksBeforeTakingANameThatHasASavedGame) {
         for (size_t i = 0; i < c.dialogs.size(); i++) {
             SDL_Surface *picture = scriptPicture("dialog_" + std::to_string(i));
             if (strncmp(c.dialogs[i].shows, "Replace", 7) == 0) {
-                EXPECT_TRUE(selectedButtonIs(picture, NO_BUTTON_X)) << "the replace question starts at No";
+                EXPECT_TRUE(selectedButtonIs(picture, DIALOG_NO_X)) << "the replace question starts at No";
             }
             if (c.dialogs[i].shows != std::string("Play tutorial?") || !picture) continue;
-            EXPECT_TRUE(selectedButtonIs(picture, YES_BUTTON_X)) << "the tutorial question starts at Yes";
+            EXPECT_TRUE(selectedButtonIs(picture, DIALOG_YES_X)) << "the tutorial question starts at Yes";
             SDL_Surface *&first = tutorialScreens[c.profileName];
             if (!first) {
                 first = SDL_ConvertSurface(picture, picture->format, 0);

@@ -30,8 +30,8 @@ protected:
 
 bool brightAt(int x, int y) { return pixelAt(gScreen, x, y) == screenColour(gColorBrightGreen); }
 
-// The dialogs' outlines: the panel's at (0, 80) 319x80 and the selected button's 80x20 at y 130.
-bool buttonOutlined(int x) { return brightAt(x + 40, 130) && brightAt(x + 40, 150) && brightAt(x + 80, 140); }
+// The dialogs' outlines: the panel's at (0, 80) 319x80 and the selected button's.
+bool buttonOutlined(int x) { return dialogButtonOutlined(gScreen, x); }
 bool panelOutlined() { return brightAt(160, 80) && brightAt(160, 160) && brightAt(0, 120) && brightAt(319, 120); }
 
 }  // namespace

@@ -98,6 +98,16 @@ inline int nextPendingPress() {
 inline Uint16 screenColour(Uint8 r, Uint8 g, Uint8 b) { return (Uint16)SDL_MapRGB(gScreen->format, r, g, b); }
 inline Uint16 screenColour(const SDL_Color &colour) { return screenColour(colour.r, colour.g, colour.b); }
 
+// The modal dialogs' buttons are 80x20 at y 130, Yes (or Ok) at x 30 and No at x 120;
+// the selected one is outlined in bright green.
+const int DIALOG_YES_X = 30;
+const int DIALOG_NO_X = 120;
+inline bool dialogButtonOutlined(SDL_Surface *picture, int buttonX) {
+    if (!picture) return false;
+    auto bright = [picture](int x, int y) { return pixelAt(picture, x, y) == screenColour(gColorBrightGreen); };
+    return bright(buttonX + 40, 130) && bright(buttonX + 40, 150) && bright(buttonX + 80, 140);
+}
+
 inline void setPixel(SDL_Surface *surface, int x, int y, Uint16 value) {
     *reinterpret_cast<Uint16 *>(static_cast<Uint8 *>(surface->pixels) + y * surface->pitch + x * 2) = value;
 }
